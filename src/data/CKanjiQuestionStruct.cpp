@@ -1,0 +1,3 @@
+#include "data/CKanjiQuestionStruct.h"
+
+CKanjiQuestionStruct::CKanjiQuestionStruct() = default;
