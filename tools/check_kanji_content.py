@@ -505,11 +505,12 @@ def check(rows, kanjidic):
     for (a, ka), (b, kb) in zip(plain, plain[1:]):
         if ka > kb:
             fail("rows out of syllabary order", [a, b])
-    for rid in sorted(DEPARTURES):
-        if rid - 1 in by_id and rid + 1 in by_id:
+    # Each single departure really stands outside the order of its main reading.
+    for rid in (4066, 4110, 4136, 4174, 4183):
+        if rid - 1 in by_id and rid in by_id and rid + 1 in by_id:
             prev, cur, nxt = by_id[rid - 1], by_id[rid], by_id[rid + 1]
-            k = lambda x: order_key(main_reading(x), x["strokes"])
-            if k(prev) <= k(cur) <= k(nxt) and rid not in (4180,):
+            keys = [order_key(main_reading(x), x["strokes"]) for x in (prev, cur, nxt)]
+            if keys[0] <= keys[1] <= keys[2]:
                 fail("departure row is in order by its main reading", [rid])
 
     def mains(ids):
