@@ -1,0 +1,463 @@
+#include "engine/PreferenceStore.h"
+
+#include "engine/Log.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <bit>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <optional>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+using engine::LogCapture;
+using engine::PreferenceStore;
+
+namespace {
+
+std::string readAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeAll(const fs::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+std::uint32_t bits(float value) { return std::bit_cast<std::uint32_t>(value); }
+
+class PreferenceStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static std::atomic<int> counter{0};
+        dir_ = fs::temp_directory_path() /
+               ("preference_store_test_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        engine::Log::setEchoToStderr(false);
+    }
+    void TearDown() override {
+        engine::Log::setEchoToStderr(true);
+        std::error_code error;
+        fs::remove_all(dir_, error);
+    }
+
+    // A fresh folder inside the test's folder, for table cases.
+    fs::path caseFolder(const std::string& name) {
+        const fs::path folder = dir_ / name;
+        fs::create_directories(folder);
+        return folder;
+    }
+
+    // The bytes a store with a single int "level" writes.
+    std::string savedLevel(int level) {
+        const fs::path scratch = caseFolder("scratch_" + std::to_string(level));
+        PreferenceStore store(scratch / "preferences.xml");
+        store.setInt("level", level);
+        EXPECT_TRUE(store.save());
+        return readAll(store.file());
+    }
+
+    static std::vector<fs::path> keptAside(const fs::path& folder) {
+        std::vector<fs::path> found;
+        for (const auto& entry : fs::directory_iterator(folder))
+            if (entry.path().filename().string().find(".damaged-") != std::string::npos) found.push_back(entry.path());
+        return found;
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(PreferenceStoreTest, RoundTripKeepsEveryValueExactly) {
+    const std::vector<std::pair<std::string, int>> ints = {
+        {"zero", 0}, {"negative", -42}, {"large", 2000000123},
+        {"min", std::numeric_limits<int>::min()}, {"max", std::numeric_limits<int>::max()}};
+    const std::vector<std::pair<std::string, float>> floats = {
+        {"tenth", 0.1f},
+        {"third", 1.0f / 3.0f},
+        {"negative_zero", -0.0f},
+        {"largest", std::numeric_limits<float>::max()},
+        {"smallest_normal", -std::numeric_limits<float>::min()},
+        {"subnormal", std::numeric_limits<float>::denorm_min()},
+        {"above_2_24", 16777216.0f},
+        {"volume", 0.7f},
+        {"infinity", std::numeric_limits<float>::infinity()}};
+    const std::vector<std::pair<std::string, std::string>> strings = {
+        {"empty", ""},
+        {"kanji", "漢字の練習"},
+        {"mixed", "Level 3 – 日本語 ✓"},
+        {"markup", "<tag attr=\"x\"> & 'quote' </tag>"},
+        {"whitespace", "  line\nbreak\ttab\r\n  "},
+        {"漢字キー", "key in kanji"}};
+
+    PreferenceStore saved(dir_ / "preferences.xml");
+    for (const auto& [key, value] : ints) saved.setInt(key, value);
+    for (const auto& [key, value] : floats) saved.setFloat(key, value);
+    for (const auto& [key, value] : strings) saved.setString(key, value);
+    ASSERT_TRUE(saved.save());
+    EXPECT_EQ(saved.saveCount(), 1);
+    EXPECT_FALSE(saved.dirty());
+    EXPECT_FALSE(fs::exists(dir_ / "preferences.xml.tmp"));
+
+    const std::string text = readAll(saved.file());
+    EXPECT_NE(text.find("<preferences>"), std::string::npos);
+    EXPECT_NE(text.find("漢字の練習"), std::string::npos) << "strings are stored as UTF-8, not escaped";
+
+    LogCapture log;
+    PreferenceStore loaded(dir_ / "preferences.xml");
+    loaded.load();
+    EXPECT_TRUE(log.lines().empty());
+    EXPECT_FALSE(loaded.dirty());
+    for (const auto& [key, value] : ints) EXPECT_EQ(loaded.getInt(key, 7), value) << key;
+    for (const auto& [key, value] : floats) EXPECT_EQ(bits(loaded.getFloat(key, 7.0f)), bits(value)) << key;
+    for (const auto& [key, value] : strings) EXPECT_EQ(loaded.getString(key, "?"), value) << key;
+}
+
+TEST_F(PreferenceStoreTest, ReadsAHandWrittenFileAndSkipsBadEntries) {
+    writeAll(dir_ / "preferences.xml",
+             "<?xml version=\"1.0\"?>\n<preferences>\n"
+             "  <int key=\"a\" value=\"-7\"/>\n"
+             "  <float key=\"b\" value=\"2.5\"/>\n"
+             "  <string key=\"c\" value=\"かな\"/>\n"
+             "  <int key=\"d\" value=\"1\"/><int key=\"d\" value=\"2\"/>\n"
+             "  <int value=\"3\"/>\n"
+             "  <int key=\"word\" value=\"abc\"/>\n"
+             "  <int key=\"trailing\" value=\"12abc\"/>\n"
+             "  <int key=\"spaced\" value=\" 12\"/>\n"
+             "  <int key=\"huge\" value=\"99999999999\"/>\n"
+             "  <float key=\"huge_float\" value=\"1e999\"/>\n"
+             "  <float key=\"comma\" value=\"1,5\"/>\n"
+             "  <float key=\"blank\" value=\"\"/>\n"
+             "  <bool key=\"flag\" value=\"1\"/>\n"
+             "  <string key=\"novalue\"/>\n"
+             "</preferences>\n");
+    LogCapture log;
+    PreferenceStore store(dir_ / "preferences.xml");
+    store.load();
+
+    EXPECT_EQ(store.getInt("a"), -7);
+    EXPECT_EQ(store.getFloat("b"), 2.5f);
+    EXPECT_EQ(store.getString("c"), "かな");
+    EXPECT_EQ(store.getInt("d"), 2) << "a repeated key keeps its last value";
+    for (const char* skipped : {"word", "trailing", "spaced", "huge", "huge_float", "comma", "blank", "flag", "novalue"})
+        EXPECT_FALSE(store.hasKey(skipped)) << skipped;
+    for (const char* reason : {"no key", "non-numeric value \"abc\"", "non-numeric value \"12abc\"",
+                               "out-of-range value \"99999999999\"", "out-of-range value \"1e999\"",
+                               "non-numeric value \"1,5\"", "unknown element", "no value"})
+        EXPECT_TRUE(log.contains(reason)) << reason;
+    EXPECT_FALSE(log.contains("damaged"));
+    EXPECT_TRUE(keptAside(dir_).empty());
+    EXPECT_FALSE(store.dirty());
+}
+
+TEST_F(PreferenceStoreTest, AKeyHoldsOneValueOfOneType) {
+    PreferenceStore store(dir_ / "preferences.xml");
+    store.setInt("k", 5);
+    EXPECT_EQ(store.getFloat("k", -1.0f), -1.0f) << "an int is not read as a float";
+    EXPECT_EQ(store.getString("k", "none"), "none");
+
+    store.setFloat("k", 1.5f);
+    EXPECT_EQ(store.getInt("k", -1), -1);
+    EXPECT_EQ(store.getFloat("k"), 1.5f);
+
+    store.setString("k", "text");
+    EXPECT_EQ(store.getFloat("k", -1.0f), -1.0f);
+    EXPECT_EQ(store.getString("k"), "text");
+
+    ASSERT_TRUE(store.save());
+    PreferenceStore loaded(store.file());
+    loaded.load();
+    EXPECT_EQ(loaded.getString("k"), "text");
+    EXPECT_EQ(loaded.getInt("k", -1), -1) << "the replaced int is not saved beside the string";
+}
+
+TEST_F(PreferenceStoreTest, HasDeleteAndDirtyTracking) {
+    PreferenceStore store(dir_ / "preferences.xml");
+    store.load();
+    EXPECT_FALSE(store.dirty());
+    EXPECT_FALSE(store.hasKey("a"));
+    EXPECT_EQ(store.getInt("a", 9), 9);
+
+    store.setInt("a", 1);
+    store.setFloat("b", 0.0f);
+    EXPECT_TRUE(store.hasKey("a"));
+    EXPECT_TRUE(store.dirty());
+    ASSERT_TRUE(store.save());
+    EXPECT_FALSE(store.dirty());
+
+    store.setInt("a", 1);
+    store.setFloat("b", 0.0f);
+    store.deleteKey("missing");
+    EXPECT_FALSE(store.dirty()) << "writing the value a key already holds is no change";
+
+    store.setFloat("b", -0.0f);
+    EXPECT_TRUE(store.dirty()) << "-0 differs from 0";
+    EXPECT_TRUE(std::signbit(store.getFloat("b", 1.0f)));
+
+    ASSERT_TRUE(store.save());
+    store.deleteKey("a");
+    EXPECT_FALSE(store.hasKey("a"));
+    EXPECT_TRUE(store.hasKey("b"));
+    EXPECT_TRUE(store.dirty());
+
+    store.deleteAll();
+    EXPECT_FALSE(store.hasKey("b"));
+    ASSERT_TRUE(store.save());
+    EXPECT_EQ(store.saveCount(), 3);
+    store.deleteAll();
+    EXPECT_FALSE(store.dirty());
+
+    PreferenceStore loaded(store.file());
+    loaded.load();
+    EXPECT_FALSE(loaded.hasKey("a"));
+    EXPECT_FALSE(loaded.hasKey("b"));
+}
+
+TEST_F(PreferenceStoreTest, MissingFileIsAnEmptyStoreAndSaveCreatesTheFolder) {
+    LogCapture log;
+    PreferenceStore store(dir_ / "nested" / "data" / "preferences.xml");
+    store.load();
+    EXPECT_FALSE(store.hasKey("anything"));
+    EXPECT_TRUE(log.lines().empty());
+
+    store.setString("name", "学生");
+    ASSERT_TRUE(store.save());
+    PreferenceStore loaded(store.file());
+    loaded.load();
+    EXPECT_EQ(loaded.getString("name"), "学生");
+}
+
+// Recovery keeps the entries that were complete before the damage. The reference file holds
+// a=1, b=2.5, c="漢字", d=4 in this order.
+TEST_F(PreferenceStoreTest, DamagedFileIsKeptAsideAndWhatPrecedesTheDamageIsRecovered) {
+    std::string good;
+    {
+        PreferenceStore store(caseFolder("reference") / "preferences.xml");
+        store.setInt("a", 1);
+        store.setFloat("b", 2.5f);
+        store.setString("c", "漢字");
+        store.setInt("d", 4);
+        ASSERT_TRUE(store.save());
+        good = readAll(store.file());
+    }
+    const std::size_t elementC = good.find("<string key=\"c\"");
+    const std::size_t afterB = good.find('\n', good.find("<float key=\"b\"")) + 1;
+    const std::size_t rootEnd = good.find("</preferences>");
+    ASSERT_NE(elementC, std::string::npos);
+    ASSERT_NE(rootEnd, std::string::npos);
+
+    struct Case {
+        std::string name;
+        std::string bytes;
+        std::string recovered; // keys expected back, in order
+    };
+    const std::vector<Case> cases = {
+        {"truncated mid-element", good.substr(0, elementC + 12), "ab"},
+        {"truncated inside a kanji value", good.substr(0, good.find("漢字") + 4), "ab"},
+        {"truncated before the root closes", good.substr(0, rootEnd), "abcd"},
+        {"garbage bytes", std::string("\x00\xff\xfe\x01<<&&\x7f junk", 15), ""},
+        {"empty file", "", ""},
+        {"only whitespace", "  \n\t", ""},
+        {"garbage inside", good.substr(0, afterB) + "<<\xff\xfe" + good.substr(afterB), "ab"},
+        {"garbage after the root", good + "\x01<<not xml", "abcd"},
+        {"NUL bytes inside", good.substr(0, afterB) + std::string(8, '\0') + good.substr(afterB), "ab"},
+        {"another root element", "<settings><int key=\"a\" value=\"1\"/></settings>", ""},
+    };
+
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = caseFolder("case" + std::to_string(&c - cases.data()));
+        writeAll(folder / "preferences.xml", c.bytes);
+
+        LogCapture log;
+        PreferenceStore store(folder / "preferences.xml");
+        store.load();
+
+        const auto kept = keptAside(folder);
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(readAll(kept[0]), c.bytes) << "the damaged file is kept as it was";
+        EXPECT_FALSE(fs::exists(store.file()));
+        EXPECT_TRUE(log.contains("damaged"));
+        EXPECT_TRUE(log.contains(kept[0].string()));
+
+        std::string recovered;
+        for (const char* key : {"a", "b", "c", "d"})
+            if (store.hasKey(key)) recovered += key;
+        EXPECT_EQ(recovered, c.recovered);
+        if (store.hasKey("b")) {
+            EXPECT_EQ(store.getFloat("b"), 2.5f);
+        }
+        if (store.hasKey("c")) {
+            EXPECT_EQ(store.getString("c"), "漢字");
+        }
+        EXPECT_TRUE(store.dirty()) << "a save must write the recovered state back";
+
+        store.setInt("after", 5);
+        ASSERT_TRUE(store.save());
+        log.clear();
+        PreferenceStore reloaded(store.file());
+        reloaded.load();
+        EXPECT_TRUE(log.lines().empty());
+        EXPECT_EQ(reloaded.getInt("after"), 5);
+        EXPECT_EQ(reloaded.hasKey("a"), store.hasKey("a"));
+    }
+}
+
+// Whatever the cut, load never fails, recovers a leading run of the entries with their exact values, and
+// never fewer for a longer prefix.
+TEST_F(PreferenceStoreTest, EveryTruncationRecoversALeadingRunOfWholeEntries) {
+    std::string good;
+    const std::vector<std::string> keys = {"a", "b", "c", "d"};
+    {
+        PreferenceStore store(caseFolder("reference") / "preferences.xml");
+        store.setInt("a", -123456);
+        store.setFloat("b", 0.1f);
+        store.setString("c", "漢字 \"かな\" & <カナ>");
+        store.setInt("d", 2147483647);
+        ASSERT_TRUE(store.save());
+        good = readAll(store.file());
+    }
+    const fs::path folder = caseFolder("cuts");
+    std::size_t previous = 0;
+    for (std::size_t length = 0; length <= good.size(); ++length) {
+        SCOPED_TRACE("length " + std::to_string(length));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        writeAll(folder / "preferences.xml", good.substr(0, length));
+        PreferenceStore store(folder / "preferences.xml");
+        store.load();
+
+        std::size_t run = 0;
+        while (run < keys.size() && store.hasKey(keys[run])) ++run;
+        for (std::size_t i = run; i < keys.size(); ++i) EXPECT_FALSE(store.hasKey(keys[i]));
+        EXPECT_GE(run, previous);
+        previous = run;
+        if (run > 0) {
+            EXPECT_EQ(store.getInt("a"), -123456);
+        }
+        if (run > 1) {
+            EXPECT_EQ(store.getFloat("b"), 0.1f);
+        }
+        if (run > 2) {
+            EXPECT_EQ(store.getString("c"), "漢字 \"かな\" & <カナ>");
+        }
+        if (run > 3) {
+            EXPECT_EQ(store.getInt("d"), 2147483647);
+        }
+    }
+    EXPECT_EQ(previous, keys.size());
+}
+
+TEST_F(PreferenceStoreTest, KeptAsideFilesNeverOverwriteEachOther) {
+    PreferenceStore store(dir_ / "preferences.xml");
+    for (const char* damage : {"first <<", "second <<", "third <<"}) {
+        writeAll(store.file(), damage);
+        store.load();
+    }
+    std::vector<std::string> contents;
+    for (const auto& path : keptAside(dir_)) contents.push_back(readAll(path));
+    std::sort(contents.begin(), contents.end());
+    EXPECT_EQ(contents, (std::vector<std::string>{"first <<", "second <<", "third <<"}));
+}
+
+// A save writes preferences.xml.tmp, then renames it; a crash can leave that file behind, whole or not.
+TEST_F(PreferenceStoreTest, LeftoverTemporaryFileNeverLosesTheLastSavedState) {
+    const std::string saved = savedLevel(1);
+    const std::string newer = savedLevel(2);
+
+    struct Case {
+        std::string name;
+        std::optional<std::string> file; // preferences.xml, when present
+        std::string temp;
+        bool tempOlder;     // the temporary file's time is before the file's
+        int expectedLevel;  // 0: no "level"
+        bool damagedFile;
+    };
+    const std::vector<Case> cases = {
+        {"half-written temporary beside a good file", saved, newer.substr(0, newer.size() / 2), false, 1, false},
+        {"empty temporary beside a good file", saved, "", false, 1, false},
+        {"complete temporary beside a good file", saved, newer, false, 2, false},
+        {"complete temporary, no file", std::nullopt, newer, false, 2, false},
+        {"complete temporary beside a damaged file", saved.substr(0, saved.size() - 5), newer, false, 2, true},
+        {"complete temporary older than the file", saved, newer, true, 1, false},
+        {"half-written temporary, no file", std::nullopt, newer.substr(0, 30), false, 0, false},
+    };
+
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = caseFolder("case" + std::to_string(&c - cases.data()));
+        const fs::path file = folder / "preferences.xml";
+        const fs::path temp = folder / "preferences.xml.tmp";
+        writeAll(temp, c.temp);
+        if (c.file) {
+            writeAll(file, *c.file);
+            const auto now = fs::last_write_time(temp);
+            fs::last_write_time(c.tempOlder ? temp : file, now - std::chrono::hours(1));
+        }
+
+        LogCapture log;
+        PreferenceStore store(file);
+        store.load();
+        EXPECT_EQ(store.getInt("level"), c.expectedLevel);
+        EXPECT_FALSE(fs::exists(temp)) << "the temporary file is taken or removed";
+        EXPECT_EQ(keptAside(folder).size(), c.damagedFile ? 1u : 0u);
+        EXPECT_FALSE(store.dirty());
+
+        if (c.expectedLevel != 0) {
+            // What was loaded is what the file now holds, so a crash right now loses nothing.
+            PreferenceStore again(file);
+            again.load();
+            EXPECT_EQ(again.getInt("level"), c.expectedLevel);
+        }
+    }
+}
+
+TEST_F(PreferenceStoreTest, FailedSaveIsReportedAndKeepsMemory) {
+    struct Case {
+        std::string name;
+        fs::path file;
+        fs::path obstacle;
+    };
+    const std::vector<Case> cases = {
+        {"the folder is a file", dir_ / "blocker" / "preferences.xml", dir_ / "blocker"},
+        {"the file is a folder", dir_ / "taken" / "preferences.xml", dir_ / "taken" / "preferences.xml"},
+    };
+    writeAll(dir_ / "blocker", "not a folder");
+    fs::create_directories(dir_ / "taken" / "preferences.xml" / "inside");
+
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        PreferenceStore store(c.file);
+        store.setInt("level", 3);
+        store.setString("name", "漢字");
+
+        EXPECT_FALSE(store.save());
+        EXPECT_TRUE(log.contains("cannot save"));
+        EXPECT_EQ(store.saveCount(), 0);
+        EXPECT_TRUE(store.dirty());
+        EXPECT_EQ(store.getInt("level"), 3);
+        EXPECT_EQ(store.getString("name"), "漢字");
+        EXPECT_FALSE(fs::exists(fs::path(c.file) += ".tmp"));
+
+        fs::remove_all(c.obstacle);
+        ASSERT_TRUE(store.save());
+        PreferenceStore loaded(c.file);
+        loaded.load();
+        EXPECT_EQ(loaded.getInt("level"), 3);
+        EXPECT_EQ(loaded.getString("name"), "漢字");
+    }
+}
+
+} // namespace
