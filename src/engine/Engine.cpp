@@ -1,0 +1,536 @@
+#include "engine/Engine.h"
+
+#include "engine/Audio.h"
+#include "engine/Effects.h"
+#include "engine/Log.h"
+#include "engine/PreferenceStore.h"
+#include "engine/Resources.h"
+#include "engine/Shapes.h"
+#include "engine/Ui.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+namespace {
+
+std::unique_ptr<Engine>& instanceSlot() {
+    static std::unique_ptr<Engine> engine;
+    return engine;
+}
+
+void registerBuiltIns(ComponentRegistry& registry) {
+    registry.add<Text>("Text");
+    registry.add<Image>("Image");
+    registry.add<Slider>("Slider");
+    registry.add<Button>("Button");
+    registry.add<CanvasScaler>("CanvasScaler");
+    registry.add<PolygonShape>("PolygonShape");
+    registry.add<CircleShape>("CircleShape");
+    registry.add<StrokePath>("StrokePath");
+    registry.add<Line>("Line");
+    registry.add<ParticleEffect>("ParticleEffect");
+    registry.add<AudioSource>("AudioSource");
+}
+
+bool contains(const std::vector<std::shared_ptr<GameObject>>& list, const GameObject& object) {
+    return std::any_of(list.begin(), list.end(), [&](const auto& o) { return o.get() == &object; });
+}
+
+} // namespace
+
+std::shared_ptr<Component> ComponentRegistry::make(const std::string& type) const {
+    const auto found = factories_.find(type);
+    if (found == factories_.end()) return nullptr;
+    return found->second();
+}
+
+Engine& Engine::get() {
+    auto& slot = instanceSlot();
+    if (!slot) slot.reset(new Engine());
+    return *slot;
+}
+
+Engine& Engine::reset() {
+    auto& slot = instanceSlot();
+    if (slot) {
+        // End every object of the old engine while it is still reachable.
+        auto old = std::move(slot);
+        slot.reset(new Engine());
+        for (auto& root : old->roots_) root->destroyNow();
+        for (auto& root : old->persistent_) root->destroyNow();
+        old->tweens_.clear();
+        old.reset();
+    } else {
+        slot.reset(new Engine());
+    }
+    return *slot;
+}
+
+Engine::Engine()
+    : clock_(std::make_shared<RealClock>()),
+      wallClock_(std::make_shared<SystemWallClock>()),
+      renderer_(std::make_shared<NullRenderer>()),
+      measurer_(std::make_shared<EstimatingTextMeasurer>()),
+      audio_(std::make_shared<RecordingAudioOutput>()) {
+    registerBuiltIns(registry_);
+    lastClock_ = clock_->now();
+}
+
+void Engine::setClock(std::shared_ptr<Clock> clock) {
+    clock_ = std::move(clock);
+    lastClock_ = clock_->now();
+}
+
+PreferenceStore& Engine::preferences() {
+    if (!preferences_) {
+        // Without a configured store the app still runs; nothing is written to disk.
+        preferences_ = std::make_shared<PreferenceStore>(std::filesystem::path());
+    }
+    return *preferences_;
+}
+
+// ---- objects --------------------------------------------------------------------------------------------
+
+GameObject& Engine::createObject(const std::string& name, GameObject* parent) {
+    auto object = std::make_shared<GameObject>(name);
+    GameObject& ref = *object;
+    if (parent) {
+        ref.parent_ = parent;
+        parent->children_.push_back(object);
+    } else {
+        roots_.push_back(object);
+    }
+    return ref;
+}
+
+GameObject* Engine::instantiate(const ObjectSpec& spec, GameObject* parent) {
+    // Build the whole tree first, then wake it, so awake sees its children.
+    std::function<GameObject&(const ObjectSpec&, GameObject*)> build = [&](const ObjectSpec& s,
+                                                                           GameObject* p) -> GameObject& {
+        GameObject& object = createObject(s.name, p);
+        object.localPosition_ = s.position;
+        object.localScale_ = s.scale;
+        object.rotation_ = s.rotation;
+        object.active_ = s.active;
+        for (const auto& c : s.components) {
+            auto component = registry_.make(c.type);
+            if (!component) {
+                Log::error("unknown component type " + c.type + " on " + s.name + "; skipped");
+                continue;
+            }
+            component->owner_ = &object;
+            component->configure(c.properties);
+            object.components_.push_back(std::move(component));
+        }
+        for (const auto& child : s.children) build(child, &object);
+        return object;
+    };
+    GameObject& root = build(spec, parent);
+    awakeObject(root);
+    return &root;
+}
+
+void Engine::awakeObject(GameObject& object) {
+    std::vector<GameObject*> tree;
+    object.collectTree(tree);
+    for (auto* o : tree) {
+        if (!o->activeInHierarchy()) continue;
+        const auto components = o->components_;
+        for (auto& c : components) componentAttached(*c);
+    }
+}
+
+void Engine::componentAttached(Component& component) {
+    if (!component.owner_ || !component.owner_->activeInHierarchy()) return;
+    if (!component.awoken_) {
+        component.awoken_ = true;
+        component.awake();
+    }
+    if (!component.started_) pendingStart_.push_back(component.weak_from_this());
+}
+
+void Engine::destroy(GameObject& object) {
+    if (object.destroyed_) return;
+    pendingDestroy_.push_back(object.weak());
+}
+
+void Engine::detachRoot(GameObject& object) {
+    std::erase_if(roots_, [&](const auto& o) { return o.get() == &object; });
+    std::erase_if(persistent_, [&](const auto& o) { return o.get() == &object; });
+}
+
+void Engine::attachRoot(std::shared_ptr<GameObject> object) {
+    if (object->isPersistentRoot_)
+        persistent_.push_back(std::move(object));
+    else
+        roots_.push_back(std::move(object));
+}
+
+void Engine::makePersistent(GameObject& object) {
+    if (object.parent_) object.setParent(nullptr, true);
+    if (contains(persistent_, object)) return;
+    auto found = std::find_if(roots_.begin(), roots_.end(), [&](const auto& o) { return o.get() == &object; });
+    if (found == roots_.end()) return;
+    auto self = *found;
+    roots_.erase(found);
+    self->isPersistentRoot_ = true;
+    persistent_.push_back(std::move(self));
+}
+
+bool Engine::isPersistent(const GameObject& object) const { return object.persistent(); }
+
+std::vector<GameObject*> Engine::allObjects(bool includeInactive) const {
+    std::vector<GameObject*> all;
+    for (const auto* list : {&roots_, &persistent_})
+        for (const auto& root : *list) root->collectTree(all);
+    if (!includeInactive)
+        std::erase_if(all, [](GameObject* o) { return !o->activeInHierarchy(); });
+    return all;
+}
+
+GameObject* Engine::find(const std::string& name) const {
+    for (auto* object : allObjects())
+        if (object->name() == name) return object;
+    return nullptr;
+}
+
+// ---- delayed calls --------------------------------------------------------------------------------------
+
+void Engine::scheduleCall(Component& component, const std::string& method, float delay, float interval) {
+    calls_.push_back({component.weak_from_this(), &component, method, time_ + std::max(0.0f, delay), interval,
+                      callOrder_++});
+}
+
+bool Engine::isScheduled(const Component& component, const std::string& method) const {
+    return std::any_of(calls_.begin(), calls_.end(), [&](const DelayedCall& c) {
+        return c.key == &component && c.method == method && !c.component.expired();
+    });
+}
+
+bool Engine::isScheduled(const Component& component) const {
+    return std::any_of(calls_.begin(), calls_.end(),
+                       [&](const DelayedCall& c) { return c.key == &component && !c.component.expired(); });
+}
+
+void Engine::cancelCalls(const Component& component, const std::string& method) {
+    std::erase_if(calls_, [&](const DelayedCall& c) { return c.key == &component && c.method == method; });
+}
+
+void Engine::cancelCalls(const Component& component) {
+    std::erase_if(calls_, [&](const DelayedCall& c) { return c.key == &component; });
+}
+
+void Engine::runDelayedCalls() {
+    // Due calls run in due order, then in the order they were made; calls made now wait for a later frame.
+    std::vector<DelayedCall> due;
+    for (const auto& c : calls_)
+        if (c.due <= time_ + 1e-9) due.push_back(c);
+    std::sort(due.begin(), due.end(), [](const DelayedCall& a, const DelayedCall& b) {
+        return a.due != b.due ? a.due < b.due : a.order < b.order;
+    });
+    for (const auto& call : due) {
+        auto found = std::find_if(calls_.begin(), calls_.end(),
+                                  [&](const DelayedCall& c) { return c.order == call.order; });
+        if (found == calls_.end()) continue;  // cancelled by an earlier call this frame
+        if (call.interval > 0.0f)
+            found->due += call.interval;
+        else
+            calls_.erase(found);
+        auto component = call.component.lock();
+        if (!component || !component->owner_ || component->owner_->destroyed_) continue;
+        component->callMethod(call.method);
+    }
+    std::erase_if(calls_, [](const DelayedCall& c) { return c.component.expired(); });
+}
+
+// ---- canvas and pointer ---------------------------------------------------------------------------------
+
+void Engine::setCanvas(Vec2 reference, float match) {
+    canvasReference_ = reference;
+    canvasMatch_ = std::clamp(match, 0.0f, 1.0f);
+}
+
+float Engine::uiScale() const {
+    if (platform_.screenWidth <= 0 || platform_.screenHeight <= 0) return 1.0f;
+    const float logWidth = std::log2(static_cast<float>(platform_.screenWidth) / canvasReference_.x);
+    const float logHeight = std::log2(static_cast<float>(platform_.screenHeight) / canvasReference_.y);
+    return std::exp2(lerp(logWidth, logHeight, canvasMatch_));
+}
+
+Vec2 Engine::screenToWorld(Vec2 screen) const {
+    const float scale = uiScale();
+    return {(screen.x - static_cast<float>(platform_.screenWidth) * 0.5f) / scale,
+            (static_cast<float>(platform_.screenHeight) * 0.5f - screen.y) / scale};
+}
+
+Vec2 Engine::worldToScreen(Vec2 world) const {
+    const float scale = uiScale();
+    return {world.x * scale + static_cast<float>(platform_.screenWidth) * 0.5f,
+            static_cast<float>(platform_.screenHeight) * 0.5f - world.y * scale};
+}
+
+GameObject* Engine::hitTest(Vec2 world) const {
+    GameObject* hit = nullptr;
+    for (auto* object : allObjects()) {  // draw order: the last hit is the top-most
+        const Vec2 scale = object->worldScale();
+        if (scale.x == 0.0f || scale.y == 0.0f) continue;
+        for (const auto& c : object->components()) {
+            auto* graphic = dynamic_cast<Graphic*>(c.get());
+            if (graphic && graphic->enabled() && graphic->raycastTarget() && graphic->containsWorldPoint(world)) {
+                hit = object;
+                break;
+            }
+        }
+    }
+    return hit;
+}
+
+void Engine::dispatchPointer() {
+    const Vec2 screen = input_.pointerPosition();
+    const Vec2 world = screenToWorld(screen);
+    if (input_.pointerPressedThisFrame()) {
+        GameObject* hit = hitTest(world);
+        pressedButton_.reset();
+        draggedSlider_.reset();
+        if (hit) {
+            const PointerEvent event{screen, world};
+            for (GameObject* o = hit; o; o = o->parent()) {
+                if (o->hasPointerDownListeners()) {
+                    o->firePointerDown(event);
+                    break;
+                }
+            }
+            for (GameObject* o = hit; o; o = o->parent()) {
+                if (auto* button = o->getComponent<Button>(); button && button->enabled()) {
+                    pressedButton_ = o->weak();
+                    break;
+                }
+                if (auto* slider = o->getComponent<Slider>(); slider && slider->enabled()) {
+                    draggedSlider_ = o->weak();
+                    slider->setValueFromWorldX(world.x);
+                    break;
+                }
+            }
+        }
+    } else if (input_.pointerHeld()) {
+        if (auto slider = draggedSlider_.lock(); slider && slider->activeInHierarchy())
+            if (auto* s = slider->getComponent<Slider>()) s->setValueFromWorldX(world.x);
+    }
+    if (input_.pointerReleasedThisFrame()) {
+        if (auto pressed = pressedButton_.lock(); pressed && pressed->activeInHierarchy()) {
+            GameObject* hit = hitTest(world);
+            for (GameObject* o = hit; o; o = o->parent()) {
+                if (o == pressed.get()) {
+                    if (auto* button = o->getComponent<Button>(); button && button->interactable()) button->click();
+                    break;
+                }
+            }
+        }
+        pressedButton_.reset();
+        draggedSlider_.reset();
+    }
+}
+
+// ---- the frame ------------------------------------------------------------------------------------------
+
+void Engine::step(const FrameInput& frameInput) {
+    const double now = clock_->now();
+    deltaTime_ = static_cast<float>(std::max(0.0, now - lastClock_));
+    lastClock_ = now;
+    time_ += deltaTime_;
+    ++frame_;
+
+    // 1. input
+    input_.beginFrame(frameInput);
+    if (frameInput.quitRequested) quit();
+
+    // 2. immediate-mode GUI events
+    const GuiEvent gui{input_.backKeyDown()};
+    for (auto* object : allObjects()) {
+        const auto components = object->components();
+        for (auto& c : components)
+            if (c->enabled() && c->started_ && object->activeInHierarchy()) c->onGui(gui);
+    }
+
+    // 3. pointer-down dispatch
+    dispatchPointer();
+
+    // 4. starts, then updates
+    auto starting = std::move(pendingStart_);
+    pendingStart_.clear();
+    for (auto& weak : starting) {
+        auto c = weak.lock();
+        if (!c || c->started_ || !c->owner_ || c->owner_->destroyed_) continue;
+        if (!c->owner_->activeInHierarchy()) {
+            pendingStart_.push_back(weak);  // starts once its object is active
+            continue;
+        }
+        c->started_ = true;
+        c->start();
+    }
+    for (auto* object : allObjects()) {
+        const auto components = object->components();
+        for (auto& c : components)
+            if (c->enabled() && c->started_ && !object->destroyed_ && object->activeInHierarchy()) c->update();
+    }
+
+    // 5. delayed calls
+    runDelayedCalls();
+
+    // 6. tweens
+    tweens_.update(deltaTime_);
+
+    // 7. deferred destroys
+    processDestroys();
+
+    // 8. a pending scene load
+    if (pendingScene_) {
+        const std::string name = *pendingScene_;
+        pendingScene_.reset();
+        performSceneLoad(name);
+    }
+
+    // 9. drawing
+    renderer_->render(buildDrawList());
+}
+
+void Engine::processDestroys() {
+    auto pending = std::move(pendingDestroy_);
+    pendingDestroy_.clear();
+    for (auto& weak : pending) {
+        auto object = weak.lock();
+        if (!object || object->destroyed_) continue;
+        object->destroyNow();
+        if (object->parent_) {
+            std::erase_if(object->parent_->children_, [&](const auto& c) { return c == object; });
+            object->parent_ = nullptr;
+        } else {
+            detachRoot(*object);
+        }
+    }
+}
+
+void Engine::quit() {
+    if (preferences_ && !preferences_->file().empty()) preferences_->save();
+    platform_.quitRequested = true;
+}
+
+// ---- scenes ---------------------------------------------------------------------------------------------
+
+void Engine::loadScene(const std::string& name) {
+    if (pendingScene_) {
+        Log::info("scene load of " + name + " ignored: " + *pendingScene_ + " is already requested this frame");
+        return;
+    }
+    pendingScene_ = name;
+}
+
+bool Engine::loadSceneNow(const std::string& name) {
+    pendingScene_.reset();
+    performSceneLoad(name);
+    return activeScene_ == name;
+}
+
+void Engine::performSceneLoad(const std::string& name) {
+    auto spec = Resources::loadScene(name);
+    if (!spec) {
+        Log::error("scene " + name + " could not be loaded; staying in " +
+                   (activeScene_.empty() ? std::string("no scene") : activeScene_));
+        return;
+    }
+    // End the old scene: its objects, their delayed calls, and tweens that belonged to it.
+    auto old = std::move(roots_);
+    roots_.clear();
+    for (auto& root : old) root->destroyNow();
+    old.clear();
+    pendingDestroy_.clear();
+    ++generation_;
+    tweens_.endScene(generation_);
+    std::erase_if(calls_, [](const DelayedCall& c) { return c.component.expired(); });
+    pressedButton_.reset();
+    draggedSlider_.reset();
+    canvasReference_ = {720.0f, 1280.0f};
+    canvasMatch_ = 0.5f;
+
+    if (preferences_ && !preferences_->file().empty()) preferences_->save();
+
+    activeScene_ = spec->name.empty() ? name : spec->name;
+    loadHistory_.push_back(activeScene_);
+    for (const auto& root : spec->roots) instantiate(root, nullptr);
+    Log::info("scene " + activeScene_ + " loaded");
+}
+
+// ---- drawing --------------------------------------------------------------------------------------------
+
+DrawList Engine::buildDrawList() const {
+    DrawList list;
+    list.uiScale = uiScale();
+    list.screenSize = {static_cast<float>(platform_.screenWidth), static_cast<float>(platform_.screenHeight)};
+    for (const auto* roots : {&roots_, &persistent_})
+        for (const auto& root : *roots) collectDraw(*root, list);
+    return list;
+}
+
+void Engine::collectDraw(const GameObject& object, DrawList& list) const {
+    if (!object.activeSelf() || object.destroyed()) return;
+    const Vec2 scale = object.worldScale();
+    const bool visible = scale.x != 0.0f && scale.y != 0.0f;
+    if (visible) {
+        for (const auto& c : object.components()) {
+            if (!c->enabled()) continue;
+            if (auto* image = dynamic_cast<const Image*>(c.get())) {
+                const Vec2 size{image->size().x * std::abs(scale.x), image->size().y * std::abs(scale.y)};
+                const Vec2 pivotShift{(0.5f - image->pivot().x) * image->size().x,
+                                      (0.5f - image->pivot().y) * image->size().y};
+                list.commands.push_back(DrawImage{image->sprite(), image->color(), object.localToWorld(pivotShift),
+                                                  size, object.worldRotation()});
+            } else if (auto* text = dynamic_cast<const Text*>(c.get())) {
+                const Vec2 pivotShift{(0.5f - text->pivot().x) * text->size().x,
+                                      (0.5f - text->pivot().y) * text->size().y};
+                list.commands.push_back(DrawText{text->text(), text->fontSize(), std::abs(scale.y), text->color(),
+                                                 text->align(), object.localToWorld(pivotShift),
+                                                 {text->size().x * std::abs(scale.x),
+                                                  text->size().y * std::abs(scale.y)},
+                                                 text->richText()});
+            } else if (auto* slider = dynamic_cast<const Slider*>(c.get())) {
+                const Vec2 size{slider->size().x * std::abs(scale.x), slider->size().y * std::abs(scale.y)};
+                const Vec2 centre = object.localToWorld({});
+                const float range = slider->maxValue() - slider->minValue();
+                const float t = range > 0.0f ? (slider->value() - slider->minValue()) / range : 0.0f;
+                const float trackHeight = size.y * 0.35f;
+                Color track = slider->color();
+                track.a *= 0.35f;
+                list.commands.push_back(
+                    DrawImage{nullptr, track, centre, {size.x, trackHeight}, 0.0f, trackHeight * 0.5f});
+                const float fillWidth = size.x * t;
+                list.commands.push_back(DrawImage{nullptr, slider->color(),
+                                                  {centre.x - size.x * 0.5f + fillWidth * 0.5f, centre.y},
+                                                  {fillWidth, trackHeight}, 0.0f, trackHeight * 0.5f});
+                list.commands.push_back(DrawImage{nullptr, {1.0f, 1.0f, 1.0f, slider->color().a},
+                                                  {centre.x - size.x * 0.5f + size.x * t, centre.y},
+                                                  {size.y, size.y}, 0.0f, size.y * 0.5f});
+            } else if (auto* line = dynamic_cast<const Line*>(c.get())) {
+                if (line->pointCount() < 2) continue;
+                DrawLine draw{line->worldPoints(), {}, line->color()};
+                const float widthScale = line->worldSpace() ? 1.0f : std::abs(scale.y);
+                for (std::size_t i = 0; i < line->pointCount(); ++i)
+                    draw.widths.push_back(line->widthAt(i) * widthScale);
+                list.commands.push_back(std::move(draw));
+            } else if (auto* particles = dynamic_cast<const ParticleEffect*>(c.get())) {
+                if (particles->particles().empty()) continue;
+                DrawParticles draw;
+                for (const auto& p : particles->particles()) {
+                    const float life = std::clamp(1.0f - p.age / p.lifetime, 0.0f, 1.0f);
+                    Color color = p.color;
+                    color.a *= life;
+                    draw.particles.push_back({p.position, p.size, color});
+                }
+                list.commands.push_back(std::move(draw));
+            }
+        }
+    }
+    for (const auto& child : object.children()) collectDraw(*child, list);
+}
+
+} // namespace engine

@@ -1,0 +1,87 @@
+#include "engine/SceneFile.h"
+
+#include "engine/Log.h"
+
+#include <pugixml.hpp>
+
+namespace engine {
+namespace {
+
+std::optional<ObjectSpec> readObject(const pugi::xml_node& node, const std::string& source) {
+    ObjectSpec spec;
+    spec.name = node.attribute("name").as_string();
+    if (spec.name.empty()) {
+        Log::error(source + ": an object without a name was skipped");
+        return std::nullopt;
+    }
+    if (auto pos = node.attribute("pos"); pos && !Properties::parseVec3(pos.as_string(), spec.position, 0.0f))
+        Log::error(source + ": object " + spec.name + " has a bad pos '" + pos.as_string() + "'");
+    if (auto scale = node.attribute("scale");
+        scale && !Properties::parseVec3(scale.as_string(), spec.scale, 1.0f))
+        Log::error(source + ": object " + spec.name + " has a bad scale '" + scale.as_string() + "'");
+    if (auto rot = node.attribute("rot"); rot && !Properties::parseFloat(rot.as_string(), spec.rotation))
+        Log::error(source + ": object " + spec.name + " has a bad rot '" + rot.as_string() + "'");
+    if (auto active = node.attribute("active")) spec.active = std::string(active.as_string()) != "0";
+
+    for (auto child : node.children()) {
+        const std::string tag = child.name();
+        if (tag == "component") {
+            ComponentSpec component;
+            for (auto attribute : child.attributes()) {
+                if (std::string(attribute.name()) == "type")
+                    component.type = attribute.as_string();
+                else
+                    component.properties.set(attribute.name(), attribute.as_string());
+            }
+            if (component.type.empty()) {
+                Log::error(source + ": a component without a type on " + spec.name + " was skipped");
+                continue;
+            }
+            spec.components.push_back(std::move(component));
+        } else if (tag == "object") {
+            if (auto childSpec = readObject(child, source)) spec.children.push_back(std::move(*childSpec));
+        }
+    }
+    return spec;
+}
+
+bool parseDocument(pugi::xml_document& document, const std::string& xml, const std::string& source) {
+    const auto result = document.load_buffer(xml.data(), xml.size());
+    if (!result) {
+        Log::error(source + ": not a readable scene file (" + result.description() + " at byte " +
+                   std::to_string(result.offset) + ")");
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<SceneSpec> SceneFile::parseScene(const std::string& xml, const std::string& source) {
+    pugi::xml_document document;
+    if (!parseDocument(document, xml, source)) return std::nullopt;
+    const auto root = document.child("scene");
+    if (!root) {
+        Log::error(source + ": no <scene> element");
+        return std::nullopt;
+    }
+    SceneSpec scene;
+    scene.name = root.attribute("name").as_string();
+    for (auto node : root.children("object"))
+        if (auto spec = readObject(node, source)) scene.roots.push_back(std::move(*spec));
+    return scene;
+}
+
+std::optional<ObjectSpec> SceneFile::parseTemplate(const std::string& xml, const std::string& source) {
+    pugi::xml_document document;
+    if (!parseDocument(document, xml, source)) return std::nullopt;
+    pugi::xml_node node = document.child("template").child("object");
+    if (!node) node = document.child("object");
+    if (!node) {
+        Log::error(source + ": no template object");
+        return std::nullopt;
+    }
+    return readObject(node, source);
+}
+
+} // namespace engine
