@@ -53,8 +53,7 @@ std::vector<std::string> split(const std::string& s, char sep) {
 }
 
 bool isDecimal(const std::string& s) {
-    return !s.empty() && s.size() < 10 &&
-           std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return !s.empty() && s.size() < 10 && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 bool allOf(const std::u32string& s, char32_t lo, char32_t hi) {
@@ -242,13 +241,16 @@ TEST_F(KanjiContent, FixedRowsStandExactly) {
         {{"4001", "愛", "사랑 애", "love", "心", "りっしんべん", "13", "1", "0", "アイ"}, "アイ", ""},
         {{"4012", "岡", "산등성이 강", "hill", "山", "やま", "8", "0", "1", "おか"}, "", "おか"},
         {{"4014", "加", "더할 가", "addition", "力", "ちから", "5", "1", "2", "カ", "くわ_える", "くわ_わる"},
-         "カ", "くわ(える),くわ(わる)"},
+         "カ",
+         "くわ(える),くわ(わる)"},
         {{"4023", "街", "거리 가", "a street", "行", "ゆきがまえ", "12", "2", "1", "ガイ", "カイ", "まち"},
-         "ガイ,カイ", "まち"},
+         "ガイ,カイ",
+         "まち"},
         {{"4176", "法", "법 법", "law", "氵", "さんずい", "8", "3", "0", "ホウ", "ハッ", "ホッ"}, "ホウ,ハッ,ホッ", ""},
         {{"4197", "冷", "찰 랭", "cold", "冫", "にすい", "7", "1", "7", "レイ", "さ_ます", "さ_める", "つめ_たい",
           "ひ_える", "ひ_や", "ひ_やかす", "ひ_やす"},
-         "レイ", "さ(ます),さ(める),つめ(たい),ひ(える),ひ(や),ひ(やかす),ひ(やす)"},
+         "レイ",
+         "さ(ます),さ(める),つめ(たい),ひ(える),ひ(や),ひ(やかす),ひ(やす)"},
         {{"4202", "録", "기록할 록", "record", "金", "かねへん", "16", "1", "0", "ロク"}, "ロク", ""},
     };
     for (const Fixed& f : fixed) {
@@ -271,7 +273,8 @@ TEST_F(KanjiContent, EveryColumnHasItsForm) {
     };
     const auto readingOk = [](const std::string& kun) {
         const std::size_t mark = kun.find('_');
-        if (mark != std::string::npos && (mark == 0 || mark + 1 == kun.size() || kun.find('_', mark + 1) != std::string::npos))
+        if (mark != std::string::npos &&
+            (mark == 0 || mark + 1 == kun.size() || kun.find('_', mark + 1) != std::string::npos))
             return false;
         std::string bare = kun;
         bare.erase(std::remove(bare.begin(), bare.end(), '_'), bare.end());
@@ -282,8 +285,8 @@ TEST_F(KanjiContent, EveryColumnHasItsForm) {
         {"Korean gloss is a meaning word of 1-5 Hangul syllables, one blank, one sound syllable",
          [](const Row& r) {
              const auto w = words(r.korean);
-             return w.size() == 2 && isHangul(decode(w[0])) && decode(w[0]).size() <= 5 &&
-                    decode(w[1]).size() == 1 && isHangul(decode(w[1]));
+             return w.size() == 2 && isHangul(decode(w[0])) && decode(w[0]).size() <= 5 && decode(w[1]).size() == 1 &&
+                    isHangul(decode(w[1]));
          }},
         {"English gloss is one to three words of Latin letters separated by single blanks",
          [](const Row& r) {
@@ -356,7 +359,8 @@ TEST_F(KanjiContent, FiguresHold) {
          "4058 4084 4108 4163 4164"},
         {"20-stroke rows", [&] { return idList(idsWhere(rs, [](const Row& r) { return r.strokes == 20; })); },
          "4039 4048"},
-        {"on-reading counts", [&] { return distributionOf(rs, [](const Row& r) { return static_cast<int>(r.on.size()); }); },
+        {"on-reading counts",
+         [&] { return distributionOf(rs, [](const Row& r) { return static_cast<int>(r.on.size()); }); },
          "0:11 1:161 2:29 3:1"},
         {"rows with three on readings",
          [&] { return idList(idsWhere(rs, [](const Row& r) { return r.on.size() == 3; })); }, "4176"},
@@ -387,7 +391,9 @@ TEST_F(KanjiContent, FiguresHold) {
          "4121 4128 4131 4132 4133 4141 4143 4147 4148 4150 4153 4156 4161 4162 4163 4166 4167 4169 4170 4176 "
          "4179 4184 4190 4192 4196 4201 4202"},
         {"rows with both kinds of reading",
-         [&] { return std::to_string(idsWhere(rs, [](const Row& r) { return !r.on.empty() && !r.kun.empty(); }).size()); },
+         [&] {
+             return std::to_string(idsWhere(rs, [](const Row& r) { return !r.on.empty() && !r.kun.empty(); }).size());
+         },
          "124"},
         {"on readings ending in a small tsu",
          [&] {
@@ -417,7 +423,8 @@ TEST_F(KanjiContent, FiguresHold) {
              std::string out;
              const auto counts = radicalCounts();
              for (const char* rad : {"人", "木", "氵", "火", "艹", "力", "言", "宀", "口", "糸", "刀", "阝"})
-                 out += std::string(out.empty() ? "" : " ") + rad + ":" + std::to_string(counts.count(rad) ? counts.at(rad) : 0);
+                 out += std::string(out.empty() ? "" : " ") + rad + ":" +
+                        std::to_string(counts.count(rad) ? counts.at(rad) : 0);
              return out;
          },
          "人:18 木:16 氵:11 火:6 艹:5 力:5 言:5 宀:5 口:5 糸:5 刀:5 阝:4"},
@@ -440,12 +447,14 @@ TEST_F(KanjiContent, FiguresHold) {
         {"人 rows not named にんべん, 木 not きへん, 氵 not さんずい",
          [&] {
              return idList(idsWhere(rs, [](const Row& r) {
-                 return (r.radical == "人" && r.radicalName != "にんべん") || (r.radical == "木" && r.radicalName != "きへん") ||
+                 return (r.radical == "人" && r.radicalName != "にんべん") ||
+                        (r.radical == "木" && r.radicalName != "きへん") ||
                         (r.radical == "氵" && r.radicalName != "さんずい");
              }));
          },
          ""},
-        {"rows whose radical is 艹", [&] { return idList(idsWhere(rs, [](const Row& r) { return r.radical == "艹"; })); },
+        {"rows whose radical is 艹",
+         [&] { return idList(idsWhere(rs, [](const Row& r) { return r.radical == "艹"; })); },
          "4006 4008 4018 4057 4071"},
         {"rows whose radical is ツ", [&] { return rowsWithRadical("ツ", "つかんむり"); }, "4124 4133"},
         {"kanji that are their own radical",
@@ -458,13 +467,28 @@ TEST_F(KanjiContent, FiguresHold) {
              return std::to_string(names.size());
          },
          "83"},
-        {"火 named ひへん", [&] { return std::to_string(idsWhere(rs, [](const Row& r) { return r.radical == "火" && r.radicalName == "ひへん"; }).size()); }, "5"},
+        {"火 named ひへん",
+         [&] {
+             return std::to_string(
+                 idsWhere(rs, [](const Row& r) { return r.radical == "火" && r.radicalName == "ひへん"; }).size());
+         },
+         "5"},
         {"火 named れっか", [&] { return rowsWithRadical("火", "れっか"); }, "4050"},
         {"灬 named れっか", [&] { return rowsWithRadical("灬", "れっか"); }, "4152"},
         {"日 named ひへん", [&] { return rowsWithRadical("日", "ひへん"); }, "4056 4076"},
-        {"阝 named こざとへん", [&] { return std::to_string(idsWhere(rs, [](const Row& r) { return r.radical == "阝" && r.radicalName == "こざとへん"; }).size()); }, "3"},
+        {"阝 named こざとへん",
+         [&] {
+             return std::to_string(
+                 idsWhere(rs, [](const Row& r) { return r.radical == "阝" && r.radicalName == "こざとへん"; }).size());
+         },
+         "3"},
         {"阝 named おおざと", [&] { return rowsWithRadical("阝", "おおざと"); }, "4053"},
-        {"山 named やまへん", [&] { return std::to_string(idsWhere(rs, [](const Row& r) { return r.radical == "山" && r.radicalName == "やまへん"; }).size()); }, "2"},
+        {"山 named やまへん",
+         [&] {
+             return std::to_string(
+                 idsWhere(rs, [](const Row& r) { return r.radical == "山" && r.radicalName == "やまへん"; }).size());
+         },
+         "2"},
         {"山 named やま", [&] { return rowsWithRadical("山", "やま"); }, "4012"},
         {"貝 named かいへん", [&] { return rowsWithRadical("貝", "かいへん"); }, "4016"},
         {"貝 named かい", [&] { return rowsWithRadical("貝", "かい"); }, "4019"},
@@ -489,7 +513,9 @@ TEST_F(KanjiContent, FiguresHold) {
          [&] { return distributionOf(rs, [](const Row& r) { return static_cast<int>(words(r.english).size()); }); },
          "1:167 2:33 3:2"},
         {"English glosses beginning with an article",
-         [&] { return std::to_string(idsWhere(rs, [&](const Row& r) { return isArticle(words(r.english)[0]); }).size()); },
+         [&] {
+             return std::to_string(idsWhere(rs, [&](const Row& r) { return isArticle(words(r.english)[0]); }).size());
+         },
          "24"},
         {"English glosses that are not all lower case",
          [&] {
@@ -514,8 +540,8 @@ TEST_F(KanjiContent, FiguresHold) {
          [&] {
              std::map<int, int> counts;
              for (const Row& r : rs) ++counts[static_cast<int>(decode(words(r.korean)[0]).size())];
-             const auto most = std::max_element(counts.begin(), counts.end(),
-                                                [](auto a, auto b) { return a.second < b.second; });
+             const auto most =
+                 std::max_element(counts.begin(), counts.end(), [](auto a, auto b) { return a.second < b.second; });
              return std::to_string(most->first);
          },
          "2"},
@@ -551,8 +577,10 @@ OrderKey orderKey(const std::string& reading, int strokes) {
         if (c == U'_') continue;
         if (c >= U'\u30A1' && c <= U'\u30F6') c -= 0x60;
         int voicing = 0;
-        if (auto p = voicedRow.find(c); p != std::u32string::npos) c = plainRow[p], voicing = 1;
-        else if (auto q = semiRow.find(c); q != std::u32string::npos) c = plainRow[q], voicing = 2;
+        if (auto p = voicedRow.find(c); p != std::u32string::npos)
+            c = plainRow[p], voicing = 1;
+        else if (auto q = semiRow.find(c); q != std::u32string::npos)
+            c = plainRow[q], voicing = 2;
         if (auto s = small.find(c); s != std::u32string::npos) c = large[s];
         key.plain.push_back(c);
         key.voicing.push_back(voicing);
@@ -597,13 +625,16 @@ TEST_F(KanjiContent, RowsFollowTheSyllabaryOrderOfTheMainReading) {
         EXPECT_EQ(all, p.readings) << "row " << p.id;
         EXPECT_EQ(mainReading(row(p.id - 1)), p.before) << "row " << p.id - 1;
         EXPECT_EQ(mainReading(row(p.id + 1)), p.after) << "row " << p.id + 1;
-        const bool inOrder = orderKey(mainReading(row(p.id - 1)), row(p.id - 1).strokes) <= orderKey(mainReading(r), r.strokes) &&
-                             orderKey(mainReading(r), r.strokes) <= orderKey(mainReading(row(p.id + 1)), row(p.id + 1).strokes);
+        const bool inOrder =
+            orderKey(mainReading(row(p.id - 1)), row(p.id - 1).strokes) <= orderKey(mainReading(r), r.strokes) &&
+            orderKey(mainReading(r), r.strokes) <= orderKey(mainReading(row(p.id + 1)), row(p.id + 1).strokes);
         EXPECT_FALSE(inOrder) << "row " << p.id << " does not stand apart";
     }
     std::vector<std::string> mains;
-    for (int id : {4179, 4180, 4181, 4016, 4017, 4018, 4019, 4020, 4071, 4072, 4073}) mains.push_back(mainReading(row(id)));
-    EXPECT_EQ(mains, (std::vector<std::string>{"ミ", "マン", "マツ", "カ", "カ", "ガ", "ガ", "カイ", "サイ", "サイ", "さい"}));
+    for (int id : {4179, 4180, 4181, 4016, 4017, 4018, 4019, 4020, 4071, 4072, 4073})
+        mains.push_back(mainReading(row(id)));
+    EXPECT_EQ(mains,
+              (std::vector<std::string>{"ミ", "マン", "マツ", "カ", "カ", "ガ", "ガ", "カイ", "サイ", "サイ", "さい"}));
 }
 
 // ------------------------------------------------------------------ against the dictionary
