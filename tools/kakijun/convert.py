@@ -117,39 +117,41 @@ def fine_traces(dense):
 
 
 def last_circle(dense, L, traces):
-    """The end circle: moved past the end so that it is only reached near the end; for hooks the
-    direction that keeps it off the earlier part of the stroke is chosen."""
+    """The end circle: moved past the end so that it is only reached near the end. Where the end
+    is a hook or a curl, the direction that keeps the circle off the earlier part of the stroke
+    is chosen. Returns ((x, y), r)."""
     end = dense[-1]
-    reach = max(8.0, min(END_REACH, 0.2 * L))
-    e = END_RADIUS - reach
+    r = END_RADIUS
+    reach = max(8.0, min(END_REACH, 0.2 * L))  # shorter strokes: reached nearer the end
+    e = r - reach
     tdir = geom.end_direction(dense, DENSE, at_start=False, span=12.0)
     nrm = (-tdir[1], tdir[0])
     must = [end] + [(end[0] + d * nrm[0], end[1] + d * nrm[1]) for d in (-14.0, 14.0)]
 
     def enter(c):
-        # first arc length (in frames of the 2-unit traces) at which any trace enters the circle
+        # first arc length at which a slow trace (2 units a frame) enters the circle
         first = math.inf
         for tr in traces[:len(OFFSETS)]:
             for k, p in enumerate(tr):
-                if math.hypot(p[0] - c[0], p[1] - c[1]) <= END_RADIUS:
+                if math.hypot(p[0] - c[0], p[1] - c[1]) <= r:
                     first = min(first, k * 2.0)
                     break
         return first
 
-    base = (end[0] + e * tdir[0], end[1] + e * tdir[1])
-    best, best_s = base, enter(base)
+    best = (end[0] + e * tdir[0], end[1] + e * tdir[1])
+    best_s = enter(best)
     if best_s < L - reach - 6:
         for deg in range(-90, 91, 10):
             a = math.radians(deg)
             d = (tdir[0] * math.cos(a) - tdir[1] * math.sin(a), tdir[0] * math.sin(a) + tdir[1] * math.cos(a))
             for ee in (e, e - 10, e - 20):
                 c = (end[0] + ee * d[0], end[1] + ee * d[1])
-                if any(math.hypot(p[0] - c[0], p[1] - c[1]) > END_RADIUS - 4 for p in must):
+                if any(math.hypot(p[0] - c[0], p[1] - c[1]) > r - 4 for p in must):
                     continue
                 s = enter(c)
                 if s > best_s + 1:
                     best, best_s = c, s
-    return best
+    return best, r
 
 
 def build_stroke(path):
@@ -176,8 +178,8 @@ def build_stroke(path):
     for s in mids:
         p = geom.point_at(dense, DENSE, s)
         circles.append(((r2(p[0]), r2(p[1])), MID_RADIUS))
-    cl = last_circle(dense, L, traces)
-    circles.append(((r2(cl[0]), r2(cl[1])), END_RADIUS))
+    cl, rl = last_circle(dense, L, traces)
+    circles.append(((r2(cl[0]), r2(cl[1])), rl))
 
     # drop checkpoints that a correct trace reaches only after a later one (hooks, curls)
     st = checker.Stroke(polygon, circles, path)

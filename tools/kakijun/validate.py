@@ -25,7 +25,8 @@ import kvg  # noqa: E402
 
 WRONG_SPEEDS = (4.0, 25.0)
 LIFT_AT = 0.7
-# two centre lines closer than this everywhere (Hausdorff distance) fit in one another's area
+WIDE_OFFSETS = (-24.0, 24.0, -32.0, 32.0)
+# two centre lines closer than this everywhere (Hausdorff distance) lie in one another's area
 SAME_SHAPE = 40.0
 
 
@@ -66,7 +67,7 @@ def check_kanji(item):
     ck = checker.Checker(strokes)
     dens = [geom.resample(st.path, convert.DENSE) for st in strokes]
     res = {"ident": ident, "kanji": kanji, "strokes": len(strokes), "table": nstrokes,
-           "correct": 0, "correct_fail": [], "wrong": {}, "wrong_exc": [], "info": []}
+           "correct": 0, "correct_fail": [], "wrong": {}, "wrong_exc": [], "info": [], "wide": {}}
 
     for s, st in enumerate(strokes):
         if len(st.circles) < 2:
@@ -84,6 +85,14 @@ def check_kanji(item):
                         res["correct_fail"].append("%d %s stroke %d: speed %g offset %+g phase %g: %s at frame %d%s"
                                                    % (ident, kanji, s + 1, v, off, ph, out, k,
                                                       " (%s)" % detail if detail else ""))
+
+        # tolerance beyond the required traces (reported, not required)
+        for off in WIDE_OFFSETS:
+            for v in convert.SPEEDS:
+                out, _, _ = checker.capture(ck, s, checker.trace(d, convert.DENSE, v, off))
+                t = res["wide"].setdefault(off, [0, 0])
+                t[0] += 1
+                t[1] += out == "accepted"
 
         def wrong(case, frames, v):
             out, k, detail = checker.capture(ck, s, frames)
@@ -105,9 +114,13 @@ def check_kanji(item):
                 frames = checker.trace(moved, convert.DENSE, v)
                 # a translated next stroke that runs within the area's tolerance of the due
                 # stroke's line all the way (two parallel strokes) cannot be told apart
-                close = max(max(geom.dist_to_polyline(p, d) for p in moved[::4]),
-                            max(geom.dist_to_polyline(p, moved) for p in d[::4])) < SAME_SHAPE
-                wrong("next stroke from the due start" + (" (same shape)" if close else ""), frames, v)
+                # The checker accepts a stroke when the finger reaches its end and never sees
+                # what the finger does after that, so a next stroke that begins with the due
+                # stroke's shape (within the area's tolerance) is accepted by design.
+                prefix = moved[:len(d) + 5]
+                close = max(max(geom.dist_to_polyline(p, d) for p in prefix[::4]),
+                            max(geom.dist_to_polyline(p, prefix) for p in d[::4])) < SAME_SHAPE
+                wrong("next stroke from the due start" + (" (begins like the due one)" if close else ""), frames, v)
     return res
 
 
@@ -142,6 +155,14 @@ def main():
              "/".join("%+g" % v for v in convert.OFFSETS), "/".join("%g" % v for v in convert.PHASES)))
     for f in fails:
         print("  FAIL", f)
+    wide = {}
+    for r in results:
+        for off, (n, ok) in r["wide"].items():
+            t = wide.setdefault(off, [0, 0])
+            t[0] += n
+            t[1] += ok
+    print("wider traces (not required): " + ", ".join(
+        "offset %+g: %.1f%%" % (off, 100.0 * wide[off][1] / wide[off][0]) for off in sorted(wide)))
     print("wrong strokes refused (speeds %s):" % "/".join("%g" % v for v in WRONG_SPEEDS))
     tn = tr = 0
     for case in sorted(wrong):

@@ -1,0 +1,94 @@
+#!/usr/bin/env python3
+"""Draw stroke sets over their kanji images, to see that they line up.
+
+Each tile is one kanji's 560 x 560 panel square: the stroke-order image, each stroke's area
+(semi-transparent fill and outline), its centre line, and its checkpoints (circles numbered
+from 0) in the stroke's colour, with the stroke number by checkpoint 0.
+
+Usage: sheet.py [--ids 4001,4002,...] [--strokes 1,2] [--out docs/stroke-sets.png] [--cols 3]
+"""
+
+import argparse
+import base64
+import os
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import convert  # noqa: E402
+import kvg  # noqa: E402
+import validate  # noqa: E402
+
+# 愛 案 機 録, and two with hooks: 式 (the final hooked stroke) and 録's 亅 is already one; 熊-like
+# curls come with 愛's 心 (stroke 8)
+DEFAULT_IDS = (4001, 4002, 4038, 4202, 4085, 4092)
+COLOURS = ("#E53935", "#1E88E5", "#43A047", "#FB8C00", "#8E24AA", "#00897B", "#F4511E", "#3949AB",
+           "#7CB342", "#D81B60", "#6D4C41", "#039BE5")
+TILE = 560
+CAPTION = 40
+
+
+def tile_svg(ident, kanji, ox, oy, only=None):
+    strokes = validate.load_set(os.path.join(convert.OUT_SETS, "%d_KakijunList.xml" % ident))
+    img = os.path.join(convert.OUT_IMAGES, "levelzarv_%d_b_img.png" % ident)
+    with open(img, "rb") as f:
+        data = base64.b64encode(f.read()).decode("ascii")
+
+    def P(x, y):
+        return "%.2f,%.2f" % (x + TILE / 2, TILE / 2 - y)
+
+    out = ['<g transform="translate(%d,%d)">' % (ox, oy),
+           '<rect x="0" y="0" width="%d" height="%d" fill="#FFFFFF" stroke="#B0B0B0"/>' % (TILE, TILE),
+           '<image x="0" y="0" width="%d" height="%d" href="data:image/png;base64,%s"/>' % (TILE, TILE, data)]
+    for s, st in enumerate(strokes):
+        if only and (s + 1) not in only:
+            continue
+        c = COLOURS[s % len(COLOURS)]
+        out.append('<polygon points="%s" fill="%s" fill-opacity="0.10" stroke="%s" stroke-opacity="0.55" '
+                   'stroke-width="1.5"/>' % (" ".join(P(x, y) for x, y in st.polygon), c, c))
+        out.append('<polyline points="%s" fill="none" stroke="%s" stroke-width="2.5" stroke-opacity="0.9"/>'
+                   % (" ".join(P(x, y) for x, y in st.path), c))
+        for k, ((cx, cy), r) in enumerate(st.circles):
+            x, y = cx + TILE / 2, TILE / 2 - cy
+            out.append('<circle cx="%.2f" cy="%.2f" r="%.2f" fill="none" stroke="%s" stroke-width="1.5" '
+                       'stroke-dasharray="%s"/>' % (x, y, r, c, "none" if k == 0 else "5,3"))
+            out.append('<circle cx="%.2f" cy="%.2f" r="9" fill="%s"/>' % (x, y, c))
+            out.append('<text x="%.2f" y="%.2f" font-size="12" font-family="DejaVu Sans" font-weight="bold" '
+                       'fill="#FFFFFF" text-anchor="middle">%d</text>' % (x, y + 4.3, k))
+    out.append('<text x="%d" y="%d" font-size="26" font-family="Noto Sans CJK JP, DejaVu Sans" '
+               'fill="#333333" text-anchor="middle">%d %s: %d strokes</text>'
+               % (TILE / 2, TILE + 30, ident, kanji, len(strokes)))
+    out.append('</g>')
+    return "\n".join(out)
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[1])
+    ap.add_argument("--ids", default=",".join(str(i) for i in DEFAULT_IDS))
+    ap.add_argument("--strokes", default="", help="draw only these strokes (1-based)")
+    ap.add_argument("--cols", type=int, default=3)
+    ap.add_argument("--scale", type=float, default=0.75)
+    ap.add_argument("--out", default=os.path.join(kvg.REPO, "docs", "stroke-sets.png"))
+    a = ap.parse_args()
+    table = {i: k for i, k, _ in kvg.load_kanji_list()}
+    ids = [int(x) for x in a.ids.split(",")]
+    only = {int(x) for x in a.strokes.split(",")} if a.strokes else None
+    cols = min(a.cols, len(ids))
+    rows = (len(ids) + cols - 1) // cols
+    W, H = cols * (TILE + 20) + 20, rows * (TILE + CAPTION + 20) + 20
+    body = [tile_svg(i, table[i], 20 + (n % cols) * (TILE + 20), 20 + (n // cols) * (TILE + CAPTION + 20), only)
+            for n, i in enumerate(ids)]
+    svg = ('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d">\n'
+           '<rect width="100%%" height="100%%" fill="#F4F4F4"/>\n%s\n</svg>\n' % (W, H, W, H, "\n".join(body)))
+    with tempfile.TemporaryDirectory() as tmp:
+        src = os.path.join(tmp, "sheet.svg")
+        with open(src, "w", encoding="utf-8") as f:
+            f.write(svg)
+        subprocess.run(["rsvg-convert", "-z", str(a.scale), "-o", a.out, src], check=True)
+    print(a.out)
+
+
+if __name__ == "__main__":
+    main()
