@@ -1,0 +1,77 @@
+#include "engine/Harness.h"
+#include "engine/Ui.h"
+#include "services/ButtonPressScript.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Journal {
+    std::vector<std::string> entries;
+    bool screenBusy = false;
+};
+Journal journal;
+
+class TestButtons : public ButtonPressScript<TestButtons> {
+protected:
+    bool IsPressRefused() const override { return journal.screenBusy; }
+    void PlayPressSound() override { journal.entries.push_back("sound"); }
+    void Dispatch(const std::string& name) override {
+        if (name == "Go") journal.entries.push_back("go");
+    }
+};
+
+class OtherButtons : public ButtonPressScript<OtherButtons> {
+protected:
+    bool IsPressRefused() const override { return false; }
+    void PlayPressSound() override { journal.entries.push_back("other sound"); }
+    void Dispatch(const std::string&) override { journal.entries.push_back("other"); }
+};
+
+engine::GameObject& makeButton(const std::string& name, float x) {
+    engine::GameObject& object = engine::GameObject::create(name);
+    object.setLocalPosition({x, 0.0f, 0.0f});
+    object.addComponent<engine::Image>().setSize({100.0f, 100.0f});
+    return object;
+}
+
+struct ButtonPressTest : ::testing::Test {
+    ButtonPressTest() : harness(KANJI_RESOURCE_DIR) {
+        journal = {};
+        makeButton("Go", -200.0f).addComponent<TestButtons>();
+        makeButton("Nothing", 0.0f).addComponent<TestButtons>();
+        makeButton("Elsewhere", 200.0f).addComponent<OtherButtons>();
+        harness.step();
+    }
+    engine::Harness harness;
+};
+
+} // namespace
+
+TEST_F(ButtonPressTest, ActionRunsWhenThePressAnimationCompletesAndFurtherPressesWaitForIt) {
+    harness.press({-200.0f, 0.0f});  // taken on pointer-down
+    EXPECT_EQ(journal.entries, std::vector<std::string>{"sound"});
+    EXPECT_LT(harness.find("Go")->localScale().x, 1.0f);
+    harness.moveTo({0.0f, 0.0f});
+    harness.release();               // lifting elsewhere does not cancel
+    harness.tapAt({0.0f, 0.0f});     // same class, within 0.2 s: ignored
+    harness.tapAt({200.0f, 0.0f});   // another class has its own busy flag
+    harness.stepSeconds(0.25);
+    EXPECT_EQ(journal.entries, (std::vector<std::string>{"sound", "other sound", "go", "other"}));
+    EXPECT_FLOAT_EQ(harness.find("Go")->localScale().x, 1.0f);
+    EXPECT_FALSE(TestButtons::m_bIsAnimation);
+}
+
+TEST_F(ButtonPressTest, UnmatchedNamesAnimateAndClearTheFlagAndABusyScreenRefusesWithoutTrace) {
+    harness.tapAt({0.0f, 0.0f});
+    EXPECT_TRUE(TestButtons::m_bIsAnimation);
+    harness.stepSeconds(0.25);
+    EXPECT_FALSE(TestButtons::m_bIsAnimation);
+    EXPECT_EQ(journal.entries, std::vector<std::string>{"sound"});
+
+    journal.screenBusy = true;
+    harness.tapAt({-200.0f, 0.0f});
+    harness.stepSeconds(0.25);
+    EXPECT_EQ(journal.entries, std::vector<std::string>{"sound"});
+    EXPECT_FLOAT_EQ(harness.find("Go")->localScale().x, 1.0f);
+}
