@@ -40,7 +40,7 @@ MAX_GAP = 103.0         # most arc length between consecutive checkpoints
 CORNER_DEG = 45.0
 CORNER_WINDOW = 12.0
 MAX_VERTICES = 110
-GRID = 2.0
+GRID = 1.0
 
 # Correct traces that every stroke set must accept (also used by validate.py)
 SPEEDS = (4.0, 25.0, 40.0)
@@ -183,6 +183,7 @@ def build_stroke(path):
 
     # drop checkpoints that a correct trace reaches only after a later one (hooks, curls)
     st = checker.Stroke(polygon, circles, path)
+    planned = len(circles)
     problems = []
     while True:
         ck = checker.Checker([st])
@@ -204,7 +205,7 @@ def build_stroke(path):
         if res != "accepted":
             problems.append("%s at frame %d (%s)" % (res, k, detail))
     path_out = [(r2(x), r2(y)) for x, y in geom.dp_open(path, 0.4)]
-    return st, path_out, problems
+    return st, path_out, problems, planned - len(st.circles)
 
 
 def stroke_set_xml(ident, strokes):
@@ -234,8 +235,10 @@ def convert_set(item):
     svg = kvg.KanjiSvg(kvg.svg_path_for(kanji))
     strokes = []
     problems = []
+    dropped = 0
     for i, path in enumerate(svg.centre_lines()):
-        st, path_out, pr = build_stroke(path)
+        st, path_out, pr, nd = build_stroke(path)
+        dropped += nd
         strokes.append((st, path_out))
         problems += ["%d %s stroke %d: %s" % (ident, kanji, i + 1, p) for p in pr]
     with open(os.path.join(OUT_SETS, "%d_KakijunList.xml" % ident), "w", encoding="utf-8") as f:
@@ -243,7 +246,7 @@ def convert_set(item):
     note = None
     if len(strokes) != nstrokes:
         note = "%d %s: KanjiVG has %d strokes, kanji table says %d" % (ident, kanji, len(strokes), nstrokes)
-    return ident, len(strokes), problems, note
+    return ident, len(strokes), sum(len(st.circles) for st, _ in strokes), dropped, problems, note
 
 
 # ---- images ------------------------------------------------------------------------------
@@ -318,16 +321,19 @@ def main():
     rc = 0
     with multiprocessing.Pool(a.jobs) as pool:
         if a.sets:
-            total = 0
-            for ident, n, problems, note in pool.imap(convert_set, items):
+            total = points = dropped = 0
+            for ident, n, npoints, ndropped, problems, note in pool.imap(convert_set, items):
                 total += n
+                points += npoints
+                dropped += ndropped
                 for p in problems:
                     print("PROBLEM", p)
                     rc = 1
                 if note:
                     print("STROKE COUNT", note)
                     rc = 1
-            print("stroke sets: %d kanji, %d strokes" % (len(items), total))
+            print("stroke sets: %d kanji, %d strokes, %d checkpoints (%d dropped where a later one came first)"
+                  % (len(items), total, points, dropped))
         if a.images:
             if not shutil.which("rsvg-convert"):
                 sys.exit("rsvg-convert not found (Debian package librsvg2-bin)")
