@@ -46,6 +46,7 @@ GRID = 1.0
 SPEEDS = (4.0, 25.0, 40.0)
 OFFSETS = (-12.0, 0.0, 12.0)
 PHASES = (0.0, 0.5)
+WIDE_OFFSETS = (-24.0, 24.0)
 
 DENSE = 1.0  # resampling step of centre lines for placement and traces
 
@@ -174,6 +175,8 @@ def build_stroke(path):
         mids += [a + (b - a) * k / n for k in range(1, n + 1)]
     mids = mids[:-1]  # the end gets the last circle instead
     traces = fine_traces(dense)
+    # wider traces only help decide which checkpoints to drop (a sloppy finger on a hook)
+    wide = [checker.trace(dense, DENSE, v, off) for v in (2.0,) + SPEEDS for off in WIDE_OFFSETS]
     circles = [((r2(c0[0]), r2(c0[1])), r2(r0))]
     for s in mids:
         p = geom.point_at(dense, DENSE, s)
@@ -188,7 +191,7 @@ def build_stroke(path):
     while True:
         ck = checker.Checker([st])
         dropped = False
-        for tr in traces:
+        for tr in traces + wide:
             res, k, detail = checker.capture(ck, 0, tr)
             if res == "broken" and detail.startswith("skipped"):
                 n = int(detail.split()[-1])
