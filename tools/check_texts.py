@@ -25,7 +25,7 @@ RAW_BREAK = re.compile(r"content\s*=\s*(\"[^\"]*[\n\r\t][^\"]*\"|'[^']*[\n\r\t][
 # The main menu's challenge refusal removes the last character after its appended parts.
 DROPPED_LAST = {("MainMenu", "ChousenUnlockText2"), ("MainMenu", "ChousenUnlockText3"),
                 ("MainMenu", "ChousenUnlockText4")}
-DROPPABLE = ("\n", " ", ",", "\u3001", "\uff0c")
+DROPPABLE = "\n"
 FALLBACK = "Error:Check XML DATA"
 
 
@@ -125,7 +125,7 @@ def check_file(path, expected, may_be_empty):
             if FALLBACK in text:
                 bad("%s: holds the text service's fallback text" % where)
             if (group, ident) in DROPPED_LAST and not text.endswith(DROPPABLE):
-                bad("%s: must end with a line break, space or comma (its last character is removed)" % where)
+                bad("%s: must end with a line break (its last character is removed)" % where)
 
     for group in sorted(set(expected) | set(seen_groups)):
         have = seen_groups.get(group)
