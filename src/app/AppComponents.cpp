@@ -1,0 +1,9 @@
+#include "app/AppComponents.h"
+
+#include "engine/Engine.h"
+
+void registerAppComponents(engine::ComponentRegistry& registry) {
+    // The screens' classes are added here as they are written, one line each, for example:
+    //   registry.add<CMainMenuManager>("CMainMenuManager");
+    (void)registry;
+}

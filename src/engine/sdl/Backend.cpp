@@ -1,0 +1,111 @@
+#include "engine/sdl/Backend.h"
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/sdl/DrawListRenderer.h"
+#include "engine/sdl/FontLibrary.h"
+#include "engine/sdl/FontTextMeasurer.h"
+#include "engine/sdl/MixerAudioOutput.h"
+#include "engine/sdl/UrlOpener.h"
+#include "engine/sdl/Window.h"
+
+#include <SDL_image.h>
+
+namespace engine::sdl {
+
+struct Backend::Parts {
+    std::unique_ptr<Window> window;
+    std::shared_ptr<FontLibrary> fonts;
+    std::shared_ptr<DrawListRenderer> renderer;
+    std::shared_ptr<FontTextMeasurer> measurer;
+    std::shared_ptr<MixerAudioOutput> audio;
+    bool imageStarted = false;
+
+    ~Parts() {
+        // The renderer's textures go before the window's renderer; sound before SDL stops.
+        renderer.reset();
+        audio.reset();
+        measurer.reset();
+        fonts.reset();
+        if (imageStarted) IMG_Quit();
+        window.reset();
+    }
+};
+
+Backend::Backend(const Options& options) : parts_(std::make_unique<Parts>()) {
+    WindowOptions windowOptions;
+    windowOptions.title = options.title;
+    windowOptions.width = options.width;
+    windowOptions.height = options.height;
+    windowOptions.offscreen = options.offscreen;
+    parts_->window = std::make_unique<Window>(windowOptions);
+    if (!parts_->window->ok()) return;
+    const int wanted = IMG_INIT_PNG;
+    if ((IMG_Init(wanted) & wanted) != wanted)
+        Log::warning(std::string("images: PNG support does not start: ") + IMG_GetError());
+    parts_->imageStarted = true;
+    parts_->fonts = std::make_shared<FontLibrary>(options.fontFile);
+    parts_->renderer = std::make_shared<DrawListRenderer>(parts_->window->renderer(), parts_->fonts);
+    parts_->measurer = std::make_shared<FontTextMeasurer>(parts_->fonts);
+    parts_->audio = std::make_shared<MixerAudioOutput>();
+}
+
+Backend::~Backend() {
+    // The engine outlives the window: it must not keep parts that draw or play through SDL after SDL stops.
+    if (installed_) {
+        Engine& engine = Engine::get();
+        engine.setRenderer(std::make_shared<NullRenderer>());
+        engine.setTextMeasurer(std::make_shared<EstimatingTextMeasurer>());
+        engine.setAudioOutput(std::make_shared<RecordingAudioOutput>());
+        engine.platform().urlOpener = nullptr;
+    }
+}
+
+bool Backend::ok() const { return parts_->window && parts_->window->ok() && parts_->renderer; }
+bool Backend::offscreen() const { return parts_->window && parts_->window->offscreen(); }
+bool Backend::fontAvailable() const { return parts_->fonts && parts_->fonts->available(); }
+
+void Backend::install(Engine& engine) {
+    if (!ok()) return;
+    engine.setRenderer(parts_->renderer);
+    engine.setTextMeasurer(parts_->measurer);
+    engine.setAudioOutput(parts_->audio);
+    engine.platform().urlOpener = openUrl;
+    installed_ = true;
+    int w = 0;
+    int h = 0;
+    parts_->window->size(w, h);
+    if (w > 0 && h > 0) {
+        engine.platform().screenWidth = w;
+        engine.platform().screenHeight = h;
+    }
+}
+
+FrameInput Backend::pollEvents(Engine& engine) {
+    if (!ok()) return {};
+    bool resized = false;
+    FrameInput input = parts_->window->pollEvents(resized);
+    if (resized) {
+        int w = 0;
+        int h = 0;
+        parts_->window->size(w, h);
+        if (w > 0 && h > 0) {
+            engine.platform().screenWidth = w;
+            engine.platform().screenHeight = h;
+        }
+    }
+    return input;
+}
+
+void Backend::waitForNextFrame(int framesPerSecond) {
+    if (parts_->window) parts_->window->waitForNextFrame(framesPerSecond);
+}
+
+bool Backend::saveScreenshot(const std::filesystem::path& file) {
+    if (!ok()) return false;
+    return parts_->renderer->saveScreenshot(file);
+}
+
+int Backend::framesPresented() const { return parts_->renderer ? parts_->renderer->framesPresented() : 0; }
+
+} // namespace engine::sdl

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "engine/Backends.h"
+#include "engine/DrawList.h"
+
+#include <filesystem>
+#include <memory>
+
+struct SDL_Renderer;
+
+namespace engine::sdl {
+
+class FontLibrary;
+
+// Draws the engine's draw list with an SDL renderer: sprites (PNG, SVG) as textures with colour and alpha
+// modulation, plain rounded rectangles, texts with the app font (rich-text colour spans, alignment, wrapping
+// in the box, vertical centring), brush-stroke lines and particles. Textures are cached: sprites by file
+// (an SVG is rasterised again when drawn much larger than before), texts by content and pixel size.
+class DrawListRenderer final : public Renderer {
+public:
+    DrawListRenderer(SDL_Renderer* renderer, std::shared_ptr<FontLibrary> fonts);
+    ~DrawListRenderer() override;
+    DrawListRenderer(const DrawListRenderer&) = delete;
+    DrawListRenderer& operator=(const DrawListRenderer&) = delete;
+
+    // Draws and presents a frame.
+    void render(const DrawList& list) override;
+    // Draws without presenting.
+    void draw(const DrawList& list);
+    // Draws the last frame again and saves the pixels as PNG; false (and a log line) on failure.
+    bool saveScreenshot(const std::filesystem::path& file);
+    // Frames presented so far.
+    int framesPresented() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+} // namespace engine::sdl

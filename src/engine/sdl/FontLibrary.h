@@ -1,0 +1,43 @@
+#pragma once
+
+#include <SDL_ttf.h>
+
+#include <filesystem>
+#include <list>
+#include <map>
+#include <string>
+
+namespace engine::sdl {
+
+// The app's one typeface (Noto Sans CJK: kanji, kana, Hangul and Latin in one font), opened at each pixel
+// size asked for. Works without a window. When no font file can be found or opened every lookup gives
+// null, after one log line saying so; text then is not drawn and widths are estimated.
+class FontLibrary {
+public:
+    // file: a font file to use; empty: ask fontconfig for "Noto Sans CJK JP".
+    explicit FontLibrary(const std::filesystem::path& file = {});
+    ~FontLibrary();
+    FontLibrary(const FontLibrary&) = delete;
+    FontLibrary& operator=(const FontLibrary&) = delete;
+
+    bool available() const { return available_; }
+    const std::filesystem::path& file() const { return file_; }
+
+    // The font at a pixel size (clamped to 1..1024); null without a font. Owned by the library.
+    TTF_Font* font(int pixelSize);
+    // Width in pixels of one line of UTF-8 text at a pixel size; 0 without a font.
+    int width(const std::string& text, int pixelSize);
+
+    // Finds a font file for a family through fontconfig; empty when fontconfig has nothing of that family.
+    static std::filesystem::path findFamily(const std::string& family, int* faceIndex);
+
+private:
+    std::filesystem::path file_;
+    long faceIndex_ = 0;
+    bool available_ = false;
+    bool ttfStarted_ = false;
+    // Open sizes, most recently used first; a handful are kept.
+    std::list<std::pair<int, TTF_Font*>> fonts_;
+};
+
+} // namespace engine::sdl

@@ -1,0 +1,181 @@
+#include "engine/sdl/Window.h"
+
+#include "engine/Log.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+
+namespace engine::sdl {
+
+bool Window::wantsOffscreen(bool asked) {
+    if (asked) return true;
+    if (const char* driver = std::getenv("SDL_VIDEODRIVER"); driver && *driver)
+        return std::string(driver) == "offscreen";
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return !(x11 && *x11) && !(wayland && *wayland);
+}
+
+Window::Window(const WindowOptions& options) {
+    offscreen_ = wantsOffscreen(options.offscreen);
+    if (offscreen_) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        // Nobody listens without a display either: no waiting for a sound server.
+        if (const char* audio = std::getenv("SDL_AUDIODRIVER"); !audio || !*audio)
+            SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    }
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        Log::error(std::string("window: SDL does not start: ") + SDL_GetError());
+        return;
+    }
+    started_ = true;
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                               options.height, SDL_WINDOW_RESIZABLE | (offscreen_ ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN));
+    if (!window_) {
+        Log::error(std::string("window: cannot open a window: ") + SDL_GetError());
+        return;
+    }
+    SDL_SetWindowMinimumSize(window_, 180, 320);
+    renderer_ = SDL_CreateRenderer(window_, -1, offscreen_ ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED);
+    if (!renderer_ && !offscreen_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) {
+        Log::error(std::string("window: no renderer: ") + SDL_GetError());
+        return;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer_, &info);
+    int w = 0;
+    int h = 0;
+    size(w, h);
+    Log::info(std::string("window: ") + SDL_GetCurrentVideoDriver() + " driver, " + (info.name ? info.name : "?") +
+              " renderer, " + std::to_string(w) + "x" + std::to_string(h));
+    frameStart_ = SDL_GetPerformanceCounter();
+}
+
+Window::~Window() {
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (started_) SDL_Quit();
+}
+
+void Window::size(int& width, int& height) const {
+    width = height = 0;
+    if (renderer_ && SDL_GetRendererOutputSize(renderer_, &width, &height) == 0) return;
+    if (window_) SDL_GetWindowSize(window_, &width, &height);
+}
+
+FrameInput Window::pollEvents(bool& sizeChanged) {
+    sizeChanged = false;
+    back_ = false;
+    pressedThisPoll_ = false;
+    if (releaseNextFrame_) {
+        held_ = false;
+        releaseNextFrame_ = false;
+    }
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) handle(event, sizeChanged);
+    FrameInput input;
+    input.pointerDown = held_;
+    input.pointerPosition = {x_, y_};
+    input.backKeyPressed = back_;
+    input.quitRequested = quit_;
+    return input;
+}
+
+void Window::handle(const SDL_Event& event, bool& sizeChanged) {
+    auto press = [&](float x, float y) {
+        x_ = x;
+        y_ = y;
+        held_ = true;
+        releaseNextFrame_ = false;
+        pressedThisPoll_ = true;
+    };
+    auto release = [&](float x, float y) {
+        x_ = x;
+        y_ = y;
+        // A press that has not been seen by a frame yet stays down for one frame.
+        if (pressedThisPoll_)
+            releaseNextFrame_ = true;
+        else
+            held_ = false;
+    };
+    switch (event.type) {
+    case SDL_QUIT:
+        quit_ = true;
+        break;
+    case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_RESIZED)
+            sizeChanged = true;
+        else if (event.window.event == SDL_WINDOWEVENT_CLOSE)
+            quit_ = true;
+        break;
+    case SDL_KEYDOWN:
+        // The back key, once per press: repeats of a held key do not count.
+        if (!event.key.repeat && (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK))
+            back_ = true;
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT)
+            press(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT)
+            release(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+        break;
+    case SDL_MOUSEMOTION:
+        if (event.motion.which != SDL_TOUCH_MOUSEID && finger_ < 0) {
+            x_ = static_cast<float>(event.motion.x);
+            y_ = static_cast<float>(event.motion.y);
+        }
+        break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+        // Touch positions are 0..1 across the window.
+        int w = 0;
+        int h = 0;
+        size(w, h);
+        const float x = event.tfinger.x * static_cast<float>(w);
+        const float y = event.tfinger.y * static_cast<float>(h);
+        if (event.type == SDL_FINGERDOWN) {
+            if (finger_ >= 0) break;  // a second finger is not the primary pointer
+            finger_ = static_cast<std::int64_t>(event.tfinger.fingerId);
+            press(x, y);
+        } else if (static_cast<std::int64_t>(event.tfinger.fingerId) == finger_) {
+            if (event.type == SDL_FINGERUP) {
+                finger_ = -1;
+                release(x, y);
+            } else {
+                x_ = x;
+                y_ = y;
+            }
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void Window::waitForNextFrame(int framesPerSecond) {
+    const std::uint64_t frequency = SDL_GetPerformanceFrequency();
+    if (framesPerSecond > 0) {
+        const std::uint64_t frameTicks = frequency / static_cast<std::uint64_t>(framesPerSecond);
+        const std::uint64_t due = frameStart_ + frameTicks;
+        std::uint64_t now = SDL_GetPerformanceCounter();
+        if (now < due) {
+            const std::uint64_t ms = (due - now) * 1000 / frequency;
+            if (ms > 1) SDL_Delay(static_cast<Uint32>(ms - 1));
+            while ((now = SDL_GetPerformanceCounter()) < due) {
+            }
+        }
+        // A frame that ran late starts the next one now rather than trying to catch up.
+        frameStart_ = now > due + frameTicks ? now : due;
+        return;
+    }
+    frameStart_ = SDL_GetPerformanceCounter();
+}
+
+} // namespace engine::sdl

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "engine/Input.h"
+
+#include <cstdint>
+#include <string>
+
+struct SDL_Window;
+struct SDL_Renderer;
+union SDL_Event;
+
+namespace engine::sdl {
+
+struct WindowOptions {
+    std::string title = "Kanji Study";
+    int width = 720;    // portrait by default
+    int height = 1280;
+    // Render without a display (the offscreen video driver and a software renderer). Chosen anyway when
+    // there is no DISPLAY or WAYLAND_DISPLAY and no video driver is asked for.
+    bool offscreen = false;
+};
+
+// The app's window and its SDL renderer; turns SDL events into the engine's frame input and paces frames.
+class Window {
+public:
+    explicit Window(const WindowOptions& options);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    bool ok() const { return renderer_ != nullptr; }
+    bool offscreen() const { return offscreen_; }
+    SDL_Renderer* renderer() const { return renderer_; }
+    // The drawable size in pixels.
+    void size(int& width, int& height) const;
+
+    // Reads every pending event into the input for the next frame. sizeChanged is set on a resize.
+    FrameInput pollEvents(bool& sizeChanged);
+    // Sleeps what is left of the frame at the rate asked for (no sleep for 0 or less).
+    void waitForNextFrame(int framesPerSecond);
+
+    // Whether the offscreen driver is needed: asked for, or no display to open a window on.
+    static bool wantsOffscreen(bool asked);
+
+private:
+    void handle(const SDL_Event& event, bool& sizeChanged);
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    bool offscreen_ = false;
+    bool started_ = false;
+    // Pointer state: the mouse or the first finger down is the primary pointer.
+    bool held_ = false;
+    bool releaseNextFrame_ = false;  // a press and release inside one frame: held for this frame, then up
+    bool pressedThisPoll_ = false;
+    std::int64_t finger_ = -1;
+    float x_ = 0.0f;
+    float y_ = 0.0f;
+    bool back_ = false;
+    bool quit_ = false;
+    std::uint64_t frameStart_ = 0;
+};
+
+} // namespace engine::sdl
