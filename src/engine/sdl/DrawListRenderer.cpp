@@ -3,11 +3,13 @@
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/sdl/FontLibrary.h"
+#include "engine/sdl/ImageFile.h"
 #include "engine/sdl/Mesh.h"
 #include "engine/sdl/RichText.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cmath>
@@ -345,33 +347,38 @@ void DrawListRenderer::draw(const DrawList& list) {
 
 int DrawListRenderer::framesPresented() const { return state_->presented; }
 
-bool DrawListRenderer::saveScreenshot(const std::filesystem::path& file) {
+std::vector<std::uint32_t> DrawListRenderer::readPixels(int& width, int& height) {
     if (state_->hasLast) state_->draw(state_->last);  // the back buffer is undefined after a present
+    width = height = 0;
+    std::vector<std::uint32_t> pixels;
     int w = 0;
     int h = 0;
     if (SDL_GetRendererOutputSize(state_->renderer, &w, &h) != 0 || w <= 0 || h <= 0) {
-        Log::error(std::string("screenshot: no renderer output: ") + SDL_GetError());
+        Log::error(std::string("renderer: no output to read: ") + SDL_GetError());
+        return pixels;
+    }
+    pixels.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    if (SDL_RenderReadPixels(state_->renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) != 0) {
+        Log::error(std::string("renderer: cannot read the frame: ") + SDL_GetError());
+        pixels.clear();
+        return pixels;
+    }
+    width = w;
+    height = h;
+    return pixels;
+}
+
+bool DrawListRenderer::saveScreenshot(const std::filesystem::path& file) {
+    int w = 0;
+    int h = 0;
+    auto pixels = readPixels(w, h);
+    if (pixels.empty()) {
+        Log::error("screenshot: nothing to save to " + file.string());
         return false;
     }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!surface) {
-        Log::error(std::string("screenshot: ") + SDL_GetError());
-        return false;
-    }
-    bool ok = SDL_RenderReadPixels(state_->renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels,
-                                   surface->pitch) == 0;
-    if (!ok) Log::error("screenshot: cannot read the frame: " + std::string(SDL_GetError()));
-    if (ok) {
-        std::error_code error;
-        if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), error);
-        ok = IMG_SavePNG(surface, file.string().c_str()) == 0;
-        if (ok)
-            Log::info("screenshot: " + file.string());
-        else
-            Log::error("screenshot: cannot write " + file.string() + ": " + IMG_GetError());
-    }
-    SDL_FreeSurface(surface);
-    return ok;
+    if (!writePng(file, pixels, w, h)) return false;
+    Log::info("screenshot: " + file.string());
+    return true;
 }
 
 } // namespace engine::sdl

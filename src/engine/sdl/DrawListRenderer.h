@@ -3,8 +3,10 @@
 #include "engine/Backends.h"
 #include "engine/DrawList.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 struct SDL_Renderer;
 
@@ -29,6 +31,8 @@ public:
     void draw(const DrawList& list);
     // Draws the last frame again and saves the pixels as PNG; false (and a log line) on failure.
     bool saveScreenshot(const std::filesystem::path& file);
+    // Draws the last frame again and reads it back: 0xAARRGGBB values row by row; empty on failure.
+    std::vector<std::uint32_t> readPixels(int& width, int& height);
     // Frames presented so far.
     int framesPresented() const;
 

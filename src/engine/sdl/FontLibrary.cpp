@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 
+#include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>

@@ -1,11 +1,12 @@
 #pragma once
 
-#include <SDL_ttf.h>
-
 #include <filesystem>
 #include <list>
 #include <map>
 #include <string>
+
+// SDL_ttf's font handle, declared as SDL_ttf declares it so this header needs no SDL header.
+typedef struct _TTF_Font TTF_Font;
 
 namespace engine::sdl {
 

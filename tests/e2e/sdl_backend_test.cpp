@@ -1,0 +1,300 @@
+// The SDL backend on the offscreen video driver and the dummy audio driver: what it draws, pixel by pixel,
+// and what it does with missing or damaged fonts, sprites and sounds.
+#include "engine/Backends.h"
+#include "engine/DrawList.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "engine/sdl/DrawListRenderer.h"
+#include "engine/sdl/FontLibrary.h"
+#include "engine/sdl/FontTextMeasurer.h"
+#include "engine/sdl/MixerAudioOutput.h"
+#include "engine/sdl/RichText.h"
+#include "engine/sdl/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace engine;
+using engine::sdl::TextSpan;
+
+const std::filesystem::path kResources = E2E_RESOURCES;
+
+// ---- rich text ------------------------------------------------------------------------------------------
+
+std::string describe(const std::vector<TextSpan>& spans) {
+    std::string out;
+    for (const auto& s : spans) out += "[" + s.text + "|" + s.color.toHex() + "]";
+    return out;
+}
+
+TEST(RichText, SpansTakeTheirTagColourAndTheBaseAlpha) {
+    const Color base{0.0f, 0.0f, 0.0f, 0.5f};
+    const struct {
+        std::string text;
+        bool rich;
+        std::string spans;
+    } cases[] = {
+        {"plain", true, "[plain|#00000080]"},
+        {"a<color=#FF0000>red</color>b", true, "[a|#00000080][red|#FF000080][b|#00000080]"},
+        {"<color=#FF0000>r<color=#00FF00>g</color>r</color>", true, "[r|#FF000080][g|#00FF0080][r|#FF000080]"},
+        {"<color=#0000FF80>half</color>", true, "[half|#0000FF40]"},
+        {"<color=nope>x</color>", true, "[<color=nope>x</color>|#00000080]"},
+        {"stray</color>", true, "[stray</color>|#00000080]"},
+        {"<color=#FF0000>unclosed", true, "[unclosed|#FF000080]"},
+        {"<color=#FF0000>kept</color>", false, "[<color=#FF0000>kept</color>|#00000080]"},
+        {"", true, ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(describe(sdl::splitRichText(c.text, base, c.rich)), c.spans) << c.text;
+}
+
+std::string joinLines(const std::vector<sdl::TextLine>& lines) {
+    std::string out;
+    for (const auto& line : lines) {
+        out += "/";
+        for (const auto& span : line) out += span.text;
+    }
+    return out;
+}
+
+TEST(RichText, LinesBreakAtSpacesAndBetweenWideCharacters) {
+    // Every character is 10 units wide.
+    const auto measure = [](const std::string& text) {
+        float width = 0.0f;
+        for (unsigned char c : text) width += (c & 0xC0) != 0x80 ? 10.0f : 0.0f;
+        return width;
+    };
+    const struct {
+        std::string text;
+        float maxWidth;
+        std::string lines;
+    } cases[] = {
+        {"one two three", 0.0f, "/one two three"},
+        {"one\ntwo", 0.0f, "/one/two"},
+        {"one two three", 75.0f, "/one two/three"},
+        {"one two three", 30.0f, "/one/two/three"},
+        {"漢字漢字漢字", 40.0f, "/漢字漢字/漢字"},
+        {"漢字漢字。", 40.0f, "/漢字漢/字。"},  // no line starts with "。"
+        {"abcdefghij xy", 50.0f, "/abcdefghij/xy"},  // a word longer than the line stays whole
+        {"ab 漢字", 40.0f, "/ab 漢/字"},
+        {"ab\n\ncd", 100.0f, "/ab//cd"},
+    };
+    for (const auto& c : cases) {
+        const auto lines = sdl::breakLines(sdl::splitRichText(c.text, {}, true), c.maxWidth, measure);
+        EXPECT_EQ(joinLines(lines), c.lines) << c.text << " in " << c.maxWidth;
+    }
+    // Colours survive a break inside a span.
+    const auto lines = sdl::breakLines(sdl::splitRichText("<color=#FF0000>aa bb</color>", {}, true), 25.0f, measure);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1].front().color.toHex(), "#FF0000FF");
+}
+
+// ---- drawing --------------------------------------------------------------------------------------------
+
+// A 400 x 200 offscreen window at UI scale 1: UI point (0, 0) is pixel (200, 100).
+class Drawing : public ::testing::Test {
+protected:
+    static constexpr int kWidth = 400;
+    static constexpr int kHeight = 200;
+
+    void SetUp() override {
+        Log::setEchoToStderr(false);
+        sdl::WindowOptions options;
+        options.width = kWidth;
+        options.height = kHeight;
+        options.offscreen = true;
+        window = std::make_unique<sdl::Window>(options);
+        ASSERT_TRUE(window->ok());
+        fonts = std::make_shared<sdl::FontLibrary>();
+        renderer = std::make_unique<sdl::DrawListRenderer>(window->renderer(), fonts);
+    }
+    void TearDown() override {
+        renderer.reset();
+        fonts.reset();
+        window.reset();
+        Log::setEchoToStderr(true);
+    }
+
+    DrawList list() const {
+        DrawList l;
+        l.background = {1.0f, 1.0f, 1.0f, 1.0f};
+        l.uiScale = 1.0f;
+        l.screenSize = {kWidth, kHeight};
+        return l;
+    }
+    void draw(const DrawList& l) {
+        renderer->draw(l);
+        int w = 0;
+        int h = 0;
+        pixels = renderer->readPixels(w, h);
+        ASSERT_EQ(w, kWidth);
+        ASSERT_EQ(h, kHeight);
+    }
+    std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y * kWidth + x)]; }
+    static int red(std::uint32_t p) { return static_cast<int>((p >> 16) & 0xFF); }
+    static int green(std::uint32_t p) { return static_cast<int>((p >> 8) & 0xFF); }
+    static int blue(std::uint32_t p) { return static_cast<int>(p & 0xFF); }
+
+    LogCapture log;
+    std::unique_ptr<sdl::Window> window;
+    std::shared_ptr<sdl::FontLibrary> fonts;
+    std::unique_ptr<sdl::DrawListRenderer> renderer;
+    std::vector<std::uint32_t> pixels;
+};
+
+TEST_F(Drawing, ColourTagsColourOnlyTheirSpan) {
+    ASSERT_TRUE(fonts->available()) << "Noto Sans CJK is needed (fonts-noto-cjk)";
+    auto l = list();
+    l.commands.push_back(DrawText{"<color=#FF0000>漢字</color>かな", 60, 1.0f, {0.0f, 0.0f, 0.0f, 1.0f},
+                                  TextAlign::Center, {0.0f, 0.0f}, {400.0f, 100.0f}, true});
+    draw(l);
+    int redFirst = kWidth, redLast = -1, darkFirst = kWidth, darkLast = -1;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const auto p = at(x, y);
+            if (red(p) > 200 && green(p) < 60 && blue(p) < 60) {
+                redFirst = std::min(redFirst, x);
+                redLast = std::max(redLast, x);
+            }
+            if (red(p) < 60 && green(p) < 60 && blue(p) < 60) {
+                darkFirst = std::min(darkFirst, x);
+                darkLast = std::max(darkLast, x);
+            }
+        }
+    }
+    ASSERT_GE(redLast, 0) << "no red ink";
+    ASSERT_GE(darkLast, 0) << "no black ink";
+    EXPECT_LT(redLast, darkFirst) << "the red span runs into the black text";
+    // The measurer's width is the width drawn: the ink lies within it, short of it by the side bearings only.
+    sdl::FontTextMeasurer measurer(fonts);
+    const float measured = measurer.preferredWidth("漢字かな", 60);
+    const float ink = static_cast<float>(darkLast - redFirst + 1);
+    EXPECT_LE(ink, measured + 1.0f);
+    EXPECT_GE(ink, measured - 12.0f);
+    EXPECT_NEAR(static_cast<float>(redFirst + darkLast) * 0.5f, 200.0f, 4.0f) << "not centred in the box";
+}
+
+TEST_F(Drawing, TextAlignsInItsBoxAndCentresVertically) {
+    ASSERT_TRUE(fonts->available());
+    for (TextAlign align : {TextAlign::Left, TextAlign::Right}) {
+        auto l = list();
+        l.commands.push_back(DrawText{"Hello", 40, 1.0f, {0, 0, 0, 1}, align, {0.0f, 20.0f}, {300.0f, 80.0f}, false});
+        draw(l);
+        int first = kWidth, last = -1, top = kHeight, bottom = -1;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                if (red(at(x, y)) < 128) {
+                    first = std::min(first, x);
+                    last = std::max(last, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        ASSERT_GE(last, 0);
+        // The box spans pixels 50..350; its centre row is 100 - 20 = 80.
+        if (align == TextAlign::Left) EXPECT_NEAR(first, 50, 6);
+        else EXPECT_NEAR(last, 350, 6);
+        EXPECT_NEAR((top + bottom) / 2, 80, 8);
+    }
+}
+
+TEST_F(Drawing, StrokeHasItsWidthAndRoundCaps) {
+    auto l = list();
+    l.commands.push_back(DrawLine{{{-100.0f, 0.0f}, {100.0f, 0.0f}}, {40.0f, 40.0f}, {0.0f, 0.0f, 0.0f, 1.0f}});
+    draw(l);
+    EXPECT_LT(red(at(200, 100 + 18)), 40);   // inside the half width of 20
+    EXPECT_GT(red(at(200, 100 + 22)), 215);  // outside
+    EXPECT_LT(red(at(300 + 18, 100)), 40);   // inside the round cap
+    EXPECT_GT(red(at(300 + 15, 100 + 15)), 215);  // beyond the cap's curve, though inside its square
+}
+
+TEST_F(Drawing, TranslucentStrokeIsEvenAcrossItsJoins) {
+    auto l = list();
+    l.commands.push_back(DrawLine{{{-150.0f, -50.0f}, {0.0f, 50.0f}, {150.0f, -50.0f}},
+                                  {30.0f, 30.0f, 30.0f},
+                                  {0.0f, 0.0f, 0.0f, 0.5f}});
+    draw(l);
+    const int join = red(at(200, 50 + 5));   // where both segments and the join disc overlap
+    const int middle = red(at(125, 100));    // the middle of the first segment
+    EXPECT_NEAR(middle, 128, 8);
+    EXPECT_NEAR(join, middle, 4);
+}
+
+TEST_F(Drawing, PlainRectangleHasRoundCorners) {
+    auto l = list();
+    l.commands.push_back(DrawImage{nullptr, {0.0f, 0.0f, 1.0f, 1.0f}, {0.0f, 0.0f}, {200.0f, 100.0f}, 0.0f, 30.0f});
+    draw(l);
+    EXPECT_EQ(at(200, 100) & 0xFFFFFF, 0x0000FFu);
+    EXPECT_EQ(at(100 + 2, 100) & 0xFFFFFF, 0x0000FFu);   // the straight left side
+    EXPECT_EQ(at(100 + 2, 50 + 2) & 0xFFFFFF, 0xFFFFFFu);  // cut off by the top-left corner's curve
+}
+
+TEST_F(Drawing, SpritesDrawAndADamagedOneIsAPlainRectangle) {
+    auto flower = std::make_shared<Sprite>(Sprite{"Object/Flower", kResources / "Object" / "Flower.svg"});
+    auto broken = std::make_shared<Sprite>(Sprite{"Object/Broken", kResources / "Object" / "Broken.png"});
+    auto l = list();
+    l.commands.push_back(DrawImage{flower, {1, 1, 1, 1}, {-100.0f, 0.0f}, {128.0f, 128.0f}, 0.0f});
+    l.commands.push_back(DrawImage{broken, {0.0f, 0.5f, 0.0f, 1.0f}, {100.0f, 0.0f}, {80.0f, 80.0f}, 0.0f});
+    draw(l);
+    draw(l);
+    const auto centre = at(100, 100);  // the flower's yellow middle (#FFD54F)
+    EXPECT_GT(red(centre), 230);
+    EXPECT_GT(green(centre), 190);
+    EXPECT_LT(blue(centre), 120);
+    EXPECT_EQ(at(300, 100) & 0xFFFFFF, 0x008000u);
+    const auto failures = std::count_if(log.lines().begin(), log.lines().end(), [](const std::string& line) {
+        return line.find("Broken.png") != std::string::npos && line.find("plain rectangle") != std::string::npos;
+    });
+    EXPECT_EQ(failures, 1) << "a damaged sprite is reported once";
+}
+
+TEST_F(Drawing, WithoutAFontTextIsNotDrawnAndWidthsAreEstimated) {
+    auto missing = std::make_shared<sdl::FontLibrary>("/no/such/font.ttf");
+    EXPECT_FALSE(missing->available());
+    EXPECT_TRUE(log.contains("no font file at /no/such/font.ttf"));
+    sdl::DrawListRenderer plain(window->renderer(), missing);
+    auto l = list();
+    l.commands.push_back(DrawText{"漢字", 60, 1.0f, {0, 0, 0, 1}, TextAlign::Center, {0, 0}, {400, 100}, true});
+    plain.draw(l);
+    int w = 0;
+    int h = 0;
+    const auto frame = plain.readPixels(w, h);
+    EXPECT_TRUE(std::all_of(frame.begin(), frame.end(), [](std::uint32_t p) { return (p & 0xFFFFFF) == 0xFFFFFF; }));
+    sdl::FontTextMeasurer measurer(missing);
+    EXPECT_EQ(measurer.preferredWidth("漢字", 60), EstimatingTextMeasurer().preferredWidth("漢字", 60));
+}
+
+// ---- sound ----------------------------------------------------------------------------------------------
+
+TEST(Sound, DamagedOrMissingClipsAreReportedOnceAndStaySilent) {
+    Log::setEchoToStderr(false);
+    LogCapture log;
+    {
+        sdl::MixerAudioOutput audio;
+        ASSERT_TRUE(audio.open()) << "the dummy audio driver should open";
+        const AudioClip good{"Raw/ok", kResources / "Raw" / "ok.wav"};
+        const AudioClip damaged{"Raw/Broken", kResources / "Raw" / "Broken.wav"};
+        const AudioClip missing{"Raw/Gone", kResources / "Raw" / "Gone.wav"};
+        for (int i = 0; i < 2 * sdl::MixerAudioOutput::kChannels; ++i) audio.playOneShot(good, 0.5f);
+        for (int i = 0; i < 2; ++i) {
+            audio.playOneShot(damaged, 1.0f);
+            audio.playOneShot(missing, 1.0f);
+        }
+    }
+    Log::setEchoToStderr(true);
+    auto count = [&](const std::string& fragment) {
+        return std::count_if(log.lines().begin(), log.lines().end(),
+                             [&](const std::string& line) { return line.find(fragment) != std::string::npos; });
+    };
+    EXPECT_EQ(count("ok.wav"), 0) << "a good clip, even with every channel busy, logs nothing";
+    EXPECT_EQ(count("cannot load " + (kResources / "Raw" / "Broken.wav").string()), 1);
+    EXPECT_EQ(count("cannot load " + (kResources / "Raw" / "Gone.wav").string()), 1);
+}
+
+} // namespace
