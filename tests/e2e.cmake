@@ -26,12 +26,16 @@ target_link_libraries(png_check PRIVATE engine_sdl)
 target_compile_options(png_check PRIVATE ${KANJI_WARNINGS})
 
 function(kanji_e2e_test name)
-  cmake_parse_arguments(E2E "" "EXPECT_RC;SCREENSHOT" "ARGS;EXPECT_LOG;PNG_ARGS" ${ARGN})
+  cmake_parse_arguments(E2E "NO_PREFERENCES" "EXPECT_RC;SCREENSHOT" "ARGS;EXPECT_LOG;PNG_ARGS" ${ARGN})
   string(REPLACE ";" "|" args "${E2E_ARGS}")
   string(REPLACE ";" "|" expect_log "${E2E_EXPECT_LOG}")
   string(REPLACE ";" "|" png_args "${E2E_PNG_ARGS}")
   if(NOT DEFINED E2E_EXPECT_RC)
     set(E2E_EXPECT_RC 0)
+  endif()
+  set(expect_preferences ON)
+  if(E2E_NO_PREFERENCES)
+    set(expect_preferences OFF)
   endif()
   add_test(NAME e2e.${name}
     COMMAND ${CMAKE_COMMAND}
@@ -43,7 +47,7 @@ function(kanji_e2e_test name)
       -DSCREENSHOT=${E2E_SCREENSHOT}
       -DPNG_CHECK=$<TARGET_FILE:png_check>
       "-DPNG_ARGS=${png_args}"
-      -DEXPECT_PREFERENCES=ON
+      -DEXPECT_PREFERENCES=${expect_preferences}
       -P ${KANJI_E2E_DIR}/run_app.cmake)
   set_tests_properties(e2e.${name} PROPERTIES TIMEOUT 180)
 endfunction()
@@ -67,8 +71,18 @@ kanji_e2e_test(missing_font
   ARGS --resources ${KANJI_E2E_DIR}/resources --font /no/such/font.ttf --frames 3
   EXPECT_LOG "no font file at /no/such/font.ttf")
 
-# A first scene that does not exist: a clear error and a non-zero exit, not a crash.
+# A first scene that does not exist: a clear error and a non-zero exit, not a crash (nothing is saved).
 kanji_e2e_test(missing_scene
   ARGS --resources ${KANJI_E2E_DIR}/resources --scene NoSuchScene --frames 3
   EXPECT_RC 1
+  NO_PREFERENCES
   EXPECT_LOG "the first scene NoSuchScene does not load")
+
+# The app's own resources and their sample scene: tap the start button, move the slider, screenshot.
+if(EXISTS "${KANJI_RESOURCE_DIR}/Scenes/Sample.xml")
+  kanji_e2e_test(app_sample_scene
+    ARGS --resources ${KANJI_RESOURCE_DIR} --scene Sample --script ${KANJI_E2E_DIR}/app_sample.script
+    SCREENSHOT app_sample.png
+    PNG_ARGS --size 720x1280 --min-colours 100
+    EXPECT_LOG "scene Sample loaded" "screenshot: app_sample.png")
+endif()

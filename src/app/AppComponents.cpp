@@ -1,9 +1,12 @@
 #include "app/AppComponents.h"
 
 #include "engine/Engine.h"
+#include "services/AdvertComponents.h"
+#include "services/ServiceComponents.h"
 
 void registerAppComponents(engine::ComponentRegistry& registry) {
     // The screens' classes are added here as they are written, one line each, for example:
     //   registry.add<CMainMenuManager>("CMainMenuManager");
-    (void)registry;
+    registerServiceComponents(registry);
+    registerAdvertComponents(registry);
 }

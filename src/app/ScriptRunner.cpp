@@ -63,8 +63,10 @@ std::vector<ScriptRunner::Command> ScriptRunner::parse(std::string_view text, co
         if (verb == "tap") {
             c.kind = Command::Kind::Tap;
             // An object name may hold spaces: everything after the verb.
-            const auto start = line.find_first_not_of(" \t", line.find("tap") + 3);
-            c.argument = line.substr(start, line.find_last_not_of(" \t\r") + 1 - start);
+            if (w.size() > 1) {
+                const auto start = line.find(w[1], line.find("tap") + 3);
+                c.argument = line.substr(start, line.find_last_not_of(" \t\r") + 1 - start);
+            }
         } else if (verb == "tapat") {
             c.kind = Command::Kind::TapAt;
             engine::Vec2 p;

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -273,6 +274,7 @@ TEST_F(Drawing, WithoutAFontTextIsNotDrawnAndWidthsAreEstimated) {
 // ---- sound ----------------------------------------------------------------------------------------------
 
 TEST(Sound, DamagedOrMissingClipsAreReportedOnceAndStaySilent) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);  // no sound card needed
     Log::setEchoToStderr(false);
     LogCapture log;
     {

@@ -106,6 +106,8 @@ bool Backend::saveScreenshot(const std::filesystem::path& file) {
     return parts_->renderer->saveScreenshot(file);
 }
 
+Renderer& Backend::renderer() { return *parts_->renderer; }
+
 int Backend::framesPresented() const { return parts_->renderer ? parts_->renderer->framesPresented() : 0; }
 
 } // namespace engine::sdl

@@ -8,6 +8,7 @@
 
 namespace engine {
 class Engine;
+class Renderer;
 }
 
 namespace engine::sdl {
@@ -44,6 +45,8 @@ public:
     // Saves the last drawn frame as PNG; false (and a log line) on failure.
     bool saveScreenshot(const std::filesystem::path& file);
     int framesPresented() const;
+    // The renderer installed in the engine (to draw a list by hand: benchmarks, tools).
+    Renderer& renderer();
 
 private:
     struct Parts;

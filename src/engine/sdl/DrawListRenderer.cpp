@@ -158,6 +158,18 @@ struct DrawListRenderer::State {
     }
 
     void drawPlainRect(const DrawImage& image) {
+        const float w = image.size.x * scale;
+        const float h = image.size.y * scale;
+        if (image.rotation == 0.0f && image.cornerRadius * scale < 0.5f) {
+            // Square and upright: a plain fill, much cheaper than triangles on the software renderer.
+            const SDL_FPoint centre = toPixels(image.centre);
+            const SDL_Color c = toSdl(image.color);
+            const SDL_FRect rect{std::round(centre.x - w * 0.5f), std::round(centre.y - h * 0.5f), std::round(w),
+                                 std::round(h)};
+            SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+            SDL_RenderFillRectF(renderer, &rect);
+            return;
+        }
         mesh.clear();
         mesh.addRoundedRect(toPixels(image.centre), image.size.x * scale * 0.5f, image.size.y * scale * 0.5f,
                             image.cornerRadius * scale, -radians(image.rotation), toSdl(image.color));
