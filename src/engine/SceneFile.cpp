@@ -1,15 +1,38 @@
 #include "engine/SceneFile.h"
 
 #include "engine/Log.h"
+#include "engine/Resources.h"
 
 #include <pugixml.hpp>
 
 namespace engine {
 namespace {
 
+// How deep templates may place templates; deeper is taken for a template that places itself.
+constexpr int kMaxTemplateNesting = 8;
+thread_local int templateNesting = 0;
+
 std::optional<ObjectSpec> readObject(const pugi::xml_node& node, const std::string& source) {
     ObjectSpec spec;
-    spec.name = node.attribute("name").as_string();
+    // <object template="Prefabs/X">: starts from the template's object; the element's own attributes,
+    // components and children come on top (components and children after the template's).
+    if (auto templatePath = node.attribute("template")) {
+        const std::string path = templatePath.as_string();
+        std::shared_ptr<const ObjectSpec> placed;
+        if (templateNesting < kMaxTemplateNesting) {
+            ++templateNesting;
+            placed = Resources::loadTemplate(path);
+            --templateNesting;
+        } else {
+            Log::error(source + ": template " + path + " is nested too deeply (does it place itself?)");
+        }
+        if (placed)
+            spec = *placed;
+        else
+            Log::error(source + ": template " + path +
+                       " could not be placed; the object keeps only its own content");
+    }
+    if (auto name = node.attribute("name")) spec.name = name.as_string();
     if (spec.name.empty()) {
         Log::error(source + ": an object without a name was skipped");
         return std::nullopt;
