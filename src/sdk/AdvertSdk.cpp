@@ -165,7 +165,8 @@ void AdvertSdk::show(AdvertInterstitial& interstitial) {
         return;
     }
     if (onMain) engine::Log::warning("test interstitial not shown: " + error.message);
-    post(unit, [&interstitial, error] { interstitial.failedToShow().raise(error); });
+    AdvertInterstitial* raw = &interstitial;  // kept alive by the queued task's hold on the unit
+    post(unit, [raw, error] { raw->failedToShow().raise(error); });
 }
 
 void AdvertSdk::settle(AdvertUnit& unit, bool filled) {

@@ -17,6 +17,12 @@ void CAdmobManeger::configure(const engine::Properties& properties) {
 }
 
 void CAdmobManeger::awake() {
+    // Callable by name, so a scene can bind a control to them or a screen can call one later.
+    registerMethod("InterstitialShow", [this] { InterstitialShow(); });
+    registerMethod("BannerHide", [this] { BannerHide(); });
+    registerMethod("BannerShow", [this] { BannerShow(); });
+    registerMethod("DestoryADS", [this] { DestoryADS(); });
+
     bool requestInterstitial = false;
     bool requestBanner = false;
     {
