@@ -71,6 +71,7 @@ bool CCommonDialgoBox::BeginOpen(int nDialogType, float falpha) {
     m_IsAnimation = true;
     m_nDialogType = nDialogType;
     gameObject().setLocalScale({1.0f, 1.0f, 1.0f});
+    m_Backdrop->setRaycastTarget(true);  // the backdrop keeps presses from the screen while a dialog is up
     engine::tween::fade(*m_Backdrop, falpha, kOpenFadeSeconds);
     std::weak_ptr<engine::Component> self = weak_from_this();
     engine::tween::scale(*m_Panel, {1.0f, 1.0f, 1.0f}, kOpenScaleSeconds)
@@ -132,6 +133,8 @@ void CCommonDialgoBox::ClosePanel() {
     m_IsAnimation = true;
     CSoundManager::Instance().PlayClickSound();
     m_nDialogType = 0;
+    // The screen takes presses again at once, while the close still animates.
+    m_Backdrop->setRaycastTarget(false);
     engine::tween::scale(*m_Panel, {0.0f, 0.0f, 0.0f}, kCloseScaleSeconds);
     std::weak_ptr<engine::Component> self = weak_from_this();
     engine::tween::fade(*m_Backdrop, 0.0f, kCloseFadeSeconds).setDelay(kCloseFadeDelay).onComplete([this, self] {

@@ -73,6 +73,8 @@ TEST_F(DialogBoxTest, OpensOverTheScreenWithItsTimingsAndClosesBackToNothing) {
     dialog->ClosePanel();
     EXPECT_EQ(dialog->m_nDialogType, 0);
     EXPECT_EQ(clicks(), 1);
+    ASSERT_TRUE(harness.tap("ScreenButton"));
+    EXPECT_EQ(journal, std::vector<std::string>{"screen"}) << "the screen takes presses while the close animates";
     stepPast(0.3 - kFrame);
     EXPECT_TRUE(dialog->m_IsAnimation);
     EXPECT_EQ(box().localScale().x, 1.0f);
@@ -80,8 +82,10 @@ TEST_F(DialogBoxTest, OpensOverTheScreenWithItsTimingsAndClosesBackToNothing) {
     EXPECT_FALSE(dialog->m_IsAnimation);
     EXPECT_EQ(box().localScale().x, 0.0f);
     EXPECT_FLOAT_EQ(backdropAlpha(), 0.0f);
+
+    dialog->ShowDialogBox("Again", "Body", "OK", 0.8f);
     ASSERT_TRUE(harness.tap("ScreenButton"));
-    EXPECT_EQ(journal, std::vector<std::string>{"screen"});
+    EXPECT_EQ(journal, std::vector<std::string>{"screen"}) << "a new dialog blocks the screen again";
 }
 
 TEST_F(DialogBoxTest, ShowIsDroppedWhileOpeningAndWhileClosing) {
