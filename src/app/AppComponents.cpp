@@ -1,6 +1,7 @@
 #include "app/AppComponents.h"
 
 #include "engine/Engine.h"
+#include "menu/MenuComponents.h"
 #include "services/AdvertComponents.h"
 #include "services/ServiceComponents.h"
 
@@ -9,4 +10,5 @@ void registerAppComponents(engine::ComponentRegistry& registry) {
     //   registry.add<CMainMenuManager>("CMainMenuManager");
     registerServiceComponents(registry);
     registerAdvertComponents(registry);
+    registerMenuComponents(registry);
 }
