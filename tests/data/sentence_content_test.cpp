@@ -361,7 +361,18 @@ TEST_F(SentenceContent, EveryRowKeepsTheCuttingAndReadingRules) {
              const auto k = rowKanji(r);
              bool box = false;
              for (auto p : r.pieces) {
-                 for (std::size_t at; !k.empty() && (at = p.find(k)) != std::u32string::npos;) p.replace(at, k.size(), U"□");
+                 if (!k.empty()) {
+                     // Box every occurrence; built anew because GCC 12 misreads replace() here as overlapping.
+                     std::u32string boxed;
+                     for (std::size_t from = 0;;) {
+                         const std::size_t at = p.find(k, from);
+                         boxed.append(p, from, at == std::u32string::npos ? std::u32string::npos : at - from);
+                         if (at == std::u32string::npos) break;
+                         boxed += U'□';
+                         from = at + k.size();
+                     }
+                     p = std::move(boxed);
+                 }
                  if (!k.empty() && p.find(k) != std::u32string::npos) return true;
                  if (p == U"□") box = true;
              }
