@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "menu/MenuComponents.h"
+#include "practice/PracticeComponents.h"
 #include "services/AdvertComponents.h"
 #include "services/ServiceComponents.h"
 
@@ -11,4 +12,5 @@ void registerAppComponents(engine::ComponentRegistry& registry) {
     registerServiceComponents(registry);
     registerAdvertComponents(registry);
     registerMenuComponents(registry);
+    registerPracticeComponents(registry);
 }

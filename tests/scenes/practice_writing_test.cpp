@@ -1,0 +1,218 @@
+#include "practice/PracticeTestSupport.h"
+
+#include "engine/Effects.h"
+#include "engine/PreferenceStore.h"
+
+#include <algorithm>
+
+using engine::Vec2;
+using practice_tests::PracticeScreen;
+
+namespace {
+
+class PracticeWriting : public PracticeScreen {
+protected:
+    long count(const std::string& sound) {
+        const auto played = harness.soundsPlayed();
+        return std::count(played.begin(), played.end(), sound);
+    }
+    float barScale() { return object("ProgressBar").localScale().x; }
+    // The arrow's height above a stroke's start point, and its x offset from it.
+    Vec2 arrowOffset(int stroke) {
+        const Vec2 start = checkpoint(stroke, 0);
+        const Vec2 at = arrow().worldPosition().xy();
+        return {at.x - start.x, at.y - start.y};
+    }
+};
+
+void ExpectNear(Vec2 actual, Vec2 expected, float tolerance = 0.01f) {
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+}
+
+} // namespace
+
+TEST_F(PracticeWriting, StrokesTracedInOrderStayDrawnAndTheArrowMovesToTheNextStart) {
+    open();
+    ASSERT_EQ(identifier(), 4001);
+    ASSERT_EQ(capture().m_nKakusuu, 13);
+    // The arrow came into view over the first stroke when the screen had come in.
+    EXPECT_EQ(arrow().localScale().x, 1.0f);
+    ExpectNear(arrowOffset(0), {0.0f, 50.0f}, 31.0f);
+
+    writeStroke(0);
+    EXPECT_EQ(capture().m_nWriteCount, 1);
+    EXPECT_EQ(frozenStrokes(), 1u);
+    EXPECT_EQ(count("Raw/touch_move"), 1);
+    EXPECT_EQ(count("Raw/wrong"), 0);
+    EXPECT_TRUE(capture().m_vecPointsList.empty());
+    ExpectNear(arrowOffset(1), {0.0f, 50.0f}, 1.0f);  // placed, and bobbing up since
+
+    // The frozen stroke is the traced line, in world coordinates, 40 wide at both ends, points at z 400 only in
+    // the capture's list.
+    const auto* line = object("WriteView").child(0)->getComponent<engine::Line>();
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(line->worldSpace());
+    EXPECT_GE(line->pointCount(), 5u);
+    EXPECT_EQ(line->widthAt(0), 40.0f);
+    EXPECT_EQ(line->widthAt(line->pointCount() - 1), 40.0f);
+
+    // The eraser grows in after the first accepted stroke; the arrow bobs 30 units up within a second.
+    harness.stepSeconds(0.35);
+    EXPECT_FLOAT_EQ(object("KeshigomuButton").localScale().x, 1.0f);
+    float highest = 0.0f;
+    for (int f = 0; f < 70; ++f) {
+        harness.step();
+        highest = std::max(highest, arrowOffset(1).y);
+    }
+    EXPECT_NEAR(highest, 80.0f, 0.5f);
+
+    writeStroke(1);
+    EXPECT_EQ(capture().m_nWriteCount, 2);
+    EXPECT_EQ(frozenStrokes(), 2u);
+    EXPECT_EQ(count("Raw/touch_move"), 2);
+}
+
+TEST_F(PracticeWriting, AFingerThatRestsAddsOnePointAndTheLiveLineFollowsTheAttempt) {
+    open();
+    const auto path = tracePath(0);
+    harness.press(path[0]);
+    harness.moveTo(path[0]);
+    harness.moveTo(path[0]);
+    EXPECT_TRUE(capture().m_isMousePressed);
+    EXPECT_EQ(capture().m_vecPointsList.size(), 1u);
+    EXPECT_EQ(capture().m_vecPointsList[0].z, 400.0f);
+    harness.moveTo(path[1]);
+    EXPECT_EQ(capture().m_vecPointsList.size(), 2u);
+    EXPECT_EQ(object("WriteView").getComponent<engine::Line>()->pointCount(), 2u);
+}
+
+TEST_F(PracticeWriting, ATouchAwayFromTheDueStrokesStartStartsNothing) {
+    open();
+    const std::vector<std::vector<Vec2>> elsewhere = {
+        tracePath(1),                 // the second stroke, before the first
+        {{300.0f, -100.0f}, {250.0f, -100.0f}},  // outside the kanji
+    };
+    for (const auto& drag : elsewhere) {
+        harness.drag(drag);
+        EXPECT_FALSE(capture().m_isMousePressed);
+        EXPECT_EQ(capture().m_nWriteCount, 0);
+        EXPECT_EQ(frozenStrokes(), 0u);
+    }
+    EXPECT_TRUE(harness.soundsPlayed().empty());
+}
+
+TEST_F(PracticeWriting, ARefusedAttemptSoundsWrongAndTheSameStrokeMustBeRedoneFromItsStart) {
+    open();
+    // Five accepted strokes stay drawn through every refusal below; the sixth has five checkpoints.
+    constexpr int kDue = 5;
+    for (int s = 0; s < kDue; ++s) writeStroke(s);
+    ASSERT_EQ(capture().m_nWriteCount, kDue);
+    ASSERT_GE(checker().GetMaxTuukaPoint(kDue), 3);
+    const auto full = tracePath(kDue);
+    const std::vector<Vec2> half(full.begin(), full.begin() + static_cast<long>(full.size() / 2));
+    std::vector<Vec2> leftArea = half;
+    leftArea.push_back({half.back().x + 150.0f, half.back().y - 150.0f});
+    // A fast finger: from the start straight to the last checkpoint, skipping those between.
+    const std::vector<Vec2> skipped = {checkpoint(kDue, 0), checkpoint(kDue, checker().GetMaxTuukaPoint(kDue) - 1)};
+
+    struct Case {
+        const char* what;
+        std::vector<Vec2> drag;
+    };
+    for (const Case& c : {Case{"lifted early", half}, Case{"left the area", leftArea}, Case{"skipped", skipped}}) {
+        SCOPED_TRACE(c.what);
+        harness.clearSounds();
+        harness.drag(c.drag);
+        EXPECT_EQ(harness.soundsPlayed(), (std::vector<std::string>{"Raw/touch_move", "Raw/wrong"}));
+        EXPECT_FALSE(capture().m_isMousePressed);
+        EXPECT_EQ(capture().m_nWriteCount, kDue);
+        EXPECT_EQ(checker().m_nNowTuukaPointNumber, 0);
+        EXPECT_EQ(object("WriteView").getComponent<engine::Line>()->pointCount(), 0u);
+        EXPECT_EQ(frozenStrokes(), static_cast<std::size_t>(kDue));
+    }
+    // Carrying on from where a refused attempt stopped starts nothing; from the start it is accepted.
+    harness.clearSounds();
+    harness.drag(std::vector<Vec2>(full.begin() + static_cast<long>(full.size() / 2), full.end()));
+    EXPECT_EQ(capture().m_nWriteCount, kDue);
+    EXPECT_TRUE(harness.soundsPlayed().empty());
+    writeStroke(kDue);
+    EXPECT_EQ(capture().m_nWriteCount, kDue + 1);
+    EXPECT_EQ(frozenStrokes(), static_cast<std::size_t>(kDue + 1));
+}
+
+TEST_F(PracticeWriting, EachCompletedWritingCountsAndTheThirdUnlocksTheKanji) {
+    open();
+    const std::string renshu = "KanjiId_4001_Renshu";
+    struct Expected {
+        int count;
+        const char* sound;
+        float bar;
+    };
+    for (const Expected& e : {Expected{1, "Raw/ok", 0.33f}, Expected{2, "Raw/ok", 0.66f},
+                              Expected{3, "Raw/unlock", 1.0f}, Expected{4, "Raw/ok", 1.0f}}) {
+        SCOPED_TRACE(e.count);
+        harness.clearSounds();
+        const int saves = harness.prefs().saveCount();
+        writeCharacter();
+        EXPECT_EQ(harness.prefs().getInt(renshu), e.count);
+        EXPECT_EQ(harness.textOf("RenshuKaisuuText"), std::to_string(e.count) + text("kai_Text"));
+        EXPECT_EQ(count(e.sound), 1);
+        EXPECT_EQ(count("Raw/ok") + count("Raw/unlock"), 1);
+        EXPECT_EQ(count("Raw/wrong"), 0);
+        // The character is erased: nothing drawn once the frame has ended, the first stroke due again, the arrow
+        // over its start, the eraser shrinking away.
+        EXPECT_EQ(capture().m_nWriteCount, 0);
+        harness.stepSeconds(0.35);
+        EXPECT_EQ(frozenStrokes(), 0u);
+        ExpectNear(arrowOffset(0), {0.0f, 50.0f}, 31.0f);
+        EXPECT_FLOAT_EQ(object("KeshigomuButton").localScale().x, 0.0f);
+        EXPECT_NEAR(barScale(), e.bar, 1e-4f);
+        // Only the unlock saves at once, and the flag is set exactly then.
+        EXPECT_EQ(harness.prefs().saveCount(), saves + (e.count == 3 ? 1 : 0));
+        EXPECT_EQ(harness.prefs().getInt("KanjiId_4001"), e.count >= 3 ? 1 : 0);
+        if (e.count == 3) {
+            engine::PreferenceStore onDisk(harness.prefs().file());
+            onDisk.load();
+            EXPECT_EQ(onDisk.getInt("KanjiId_4001"), 1);
+            EXPECT_EQ(onDisk.getInt(renshu), 3);
+            EXPECT_EQ(harness.textOf("UnlockProgressText"), text("UnLock_Text"));
+            EXPECT_EQ(object("LockImage").getComponent<engine::Image>()->sprite()->path, "Object/Unlocker");
+            // The crackers flew in from the sides.
+            harness.stepSeconds(0.3);
+            ExpectNear(object("LeftCracker").worldPosition().xy(), {-50.0f, 400.0f});
+            ExpectNear(object("RightCracker").worldPosition().xy(), {50.0f, 400.0f});
+        }
+    }
+}
+
+TEST_F(PracticeWriting, TheUnlockFiresTheCrackersFromTheSidesWithTheirConfetti) {
+    harness.prefs().setInt("KanjiId_4001_Renshu", 2);
+    open();
+    writeCharacter();
+    engine::GameObject& left = object("LeftCracker");
+    engine::GameObject& right = object("RightCracker");
+    EXPECT_LT(left.localPosition().x, -340.0f);        // just set off from the left edge
+    EXPECT_FLOAT_EQ(right.localPosition().x, 409.0f);  // sets off 0.1 s later
+    auto confetti = [](engine::GameObject& cracker) {
+        std::size_t n = 0;
+        for (const auto& child : cracker.children())
+            if (auto* effect = child->getComponent<engine::ParticleEffect>()) n += effect->particles().size();
+        return n;
+    };
+    EXPECT_GT(confetti(left), 0u);
+    EXPECT_GT(confetti(right), 0u);
+    harness.stepSeconds(0.6);
+    ExpectNear(left.worldPosition().xy(), {-50.0f, 400.0f});
+    ExpectNear(right.worldPosition().xy(), {50.0f, 400.0f});
+}
+
+TEST_F(PracticeWriting, ADamagedNegativePracticeCountReadsAsNeverPractised) {
+    harness.prefs().setInt("KanjiId_4001_Renshu", -7);
+    open();
+    EXPECT_EQ(harness.textOf("UnlockProgressText"), text("UnLockMade_Text"));
+    EXPECT_EQ(object("LockImage").getComponent<engine::Image>()->sprite()->path, "Object/Locker");
+    EXPECT_FLOAT_EQ(object("ProgressBar").localScale().x, 0.0f);
+    writeCharacter();
+    EXPECT_EQ(harness.prefs().getInt("KanjiId_4001_Renshu"), 1);
+}
