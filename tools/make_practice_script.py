@@ -1,0 +1,138 @@
+#!/usr/bin/env python3
+"""Writes an input script for kanji-study that traces a kanji on the writing practice screen.
+
+Each stroke becomes one `drag` line: the stroke's centre line (the StrokePath of its stroke set
+resources/Kakijun/<id>_KakijunList.xml, in "WritePracticePanel" units) resampled every few units
+and placed where the panel stands on the screen once it has come in, so that the app, sampling the
+pointer once a frame, sees a finger moving about 10 units a frame along the stroke.
+
+The panel's placement is read from resources/Scenes/WritePractice.xml (its x, its scale and those of
+its parents); its y is where the screen's in-animation brings it (world y 140), since the scene
+starts it off screen.
+
+    tools/make_practice_script.py --kanji 4001 --times 3 > tests/e2e/write_ai.script
+    tools/make_practice_script.py --kanji 4001 --times 1 --strokes 7 --screenshot practice-strokes.png
+"""
+
+import argparse
+import math
+import os
+import sys
+import xml.etree.ElementTree as ET
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+PANEL_WORLD_Y = 140.0  # the in-animation's target for "WritePracticePanel"
+
+
+def vec(text, size):
+    parts = [float(v) for v in text.split(",")] if text else []
+    defaults = [0.0, 0.0, 0.0] if size == "pos" else [1.0, 1.0, 1.0]
+    return (parts + defaults[len(parts):])[:3]
+
+
+def panel_placement(scene_file):
+    """World x offset and x/y scale of the panel, from the scene file's chain of objects."""
+    root = ET.parse(scene_file).getroot()
+
+    def walk(node, chain):
+        for child in node.findall("object"):
+            here = chain + [child]
+            if child.get("name") == "WritePracticePanel":
+                return here
+            found = walk(child, here)
+            if found:
+                return found
+        return None
+
+    chain = walk(root, [])
+    if not chain:
+        sys.exit(f"{scene_file}: no object WritePracticePanel")
+    x, sx, sy = 0.0, 1.0, 1.0
+    for node in chain:
+        if float(node.get("rot", "0")) != 0.0:
+            sys.exit(f"{scene_file}: {node.get('name')} is rotated; this generator does not handle that")
+        px, _, _ = vec(node.get("pos"), "pos")
+        scx, scy, _ = vec(node.get("scale"), "scale")
+        x += px * sx
+        sx *= scx
+        sy *= scy
+    return x, sx, sy
+
+
+def stroke_count(kanji_id):
+    with open(os.path.join(ROOT, "src/data/content/kanji.tsv"), encoding="utf-8") as f:
+        for line in f:
+            cols = line.rstrip("\n").split("\t")
+            if cols and cols[0] == str(kanji_id):
+                return int(cols[6])
+    sys.exit(f"kanji {kanji_id} is not in src/data/content/kanji.tsv")
+
+
+def centre_lines(kanji_id):
+    path = os.path.join(ROOT, f"resources/Kakijun/{kanji_id}_KakijunList.xml")
+    root = ET.parse(path).getroot().find("object")
+    lines = []
+    for stroke in root.findall("object"):
+        ox, oy, _ = vec(stroke.get("pos"), "pos")
+        for comp in stroke.findall("component"):
+            if comp.get("type") == "StrokePath":
+                pts = [tuple(float(v) for v in p.split(",")) for p in comp.get("points").split()]
+                lines.append([(ox + px, oy + py) for px, py in pts])
+    return lines
+
+
+def resample(points, spacing):
+    out = [points[0]]
+    carry = 0.0
+    for (ax, ay), (bx, by) in zip(points, points[1:]):
+        dx, dy = bx - ax, by - ay
+        length = math.hypot(dx, dy)
+        t = spacing - carry
+        while t <= length:
+            out.append((ax + dx * t / length, ay + dy * t / length))
+            t += spacing
+        carry = length - (t - spacing)
+    if out[-1] != points[-1]:
+        out.append(points[-1])
+    return out
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--kanji", type=int, default=4001, help="identifier of the kanji shown (default 4001)")
+    parser.add_argument("--times", type=int, default=3, help="complete writings (default 3)")
+    parser.add_argument("--strokes", type=int, help="strokes of the last writing (default: all)")
+    parser.add_argument("--spacing", type=float, default=10.0, help="units between sampled points (default 10)")
+    parser.add_argument("--scene", default=os.path.join(ROOT, "resources/Scenes/WritePractice.xml"))
+    parser.add_argument("--screenshot", help="a screenshot to take at the end")
+    parser.add_argument("--no-quit", action="store_true", help="leave the app running at the end")
+    args = parser.parse_args()
+
+    x0, sx, sy = panel_placement(args.scene)
+    lines = centre_lines(args.kanji)
+    count = stroke_count(args.kanji)
+    if len(lines) < count:
+        sys.exit(f"kanji {args.kanji}: the stroke set has {len(lines)} strokes, the kanji {count}")
+
+    out = sys.stdout
+    out.write(f"# Writes kanji {args.kanji} on the writing practice screen {args.times} time(s), one drag a stroke\n")
+    out.write(f"# along the centre lines of resources/Kakijun/{args.kanji}_KakijunList.xml.\n")
+    out.write("# Generated by tools/make_practice_script.py; run it again after a change to the stroke set or the scene.\n")
+    out.write("wait 1.0\n")  # the in-animation (0.5 s) and the arrow growing in
+    for time in range(args.times):
+        last = time == args.times - 1
+        strokes = args.strokes if (last and args.strokes is not None) else count
+        out.write(f"# writing {time + 1}\n")
+        for s in range(strokes):
+            pts = resample(lines[s], args.spacing)
+            world = [f"{x0 + px * sx:.2f},{PANEL_WORLD_Y + py * sy:.2f}" for px, py in pts]
+            out.write("drag " + " ".join(world) + "\n")
+        out.write("wait 0.5\n")
+    if args.screenshot:
+        out.write(f"screenshot {args.screenshot}\n")
+    if not args.no_quit:
+        out.write("quit\n")
+
+
+if __name__ == "__main__":
+    main()
