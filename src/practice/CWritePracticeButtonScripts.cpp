@@ -7,10 +7,10 @@
 #include "practice/CArrowManeger.h"
 #include "practice/CWritePracticeLine.h"
 #include "practice/CWritePracticeManager.h"
-#include "practice/PracticeSceneAccess.h"
 #include "services/CCommonDialgoBox.h"
 #include "services/CSoundManager.h"
 #include "services/CTextManager.h"
+#include "services/SceneAccess.h"
 
 namespace {
 
@@ -18,8 +18,8 @@ constexpr const char* kWho = "practice buttons";
 constexpr float kDialogAlpha = 0.8f;
 constexpr int kKanjiPerWorksheetPage = 9;
 
-CWritePracticeManager* Manager() { return practice::FindComponentOn<CWritePracticeManager>("WritePracticeManager"); }
-CWritePracticeLine* Capture() { return practice::FindComponentOn<CWritePracticeLine>("WriteView"); }
+CWritePracticeManager* Manager() { return scene_access::FindComponentOn<CWritePracticeManager>("WritePracticeManager"); }
+CWritePracticeLine* Capture() { return scene_access::FindComponentOn<CWritePracticeLine>("WriteView"); }
 
 std::string Text(const char* strId) { return CTextManager::Instance().GetTextObject(strId); }
 
@@ -110,8 +110,8 @@ void CWritePracticeButtonScripts::ShowWorksheetDialog() {
     }
     HideArrow();
     dialog->ShowDialogBox(Text("MessageText"), Text("PageMoveText"), Text("PageMoveButtonYesText"),
-                          Text("YameruButtonNoText"), practice::WhileAlive(*this, [this] { PageMoveButtonClicked(); }),
-                          practice::WhileAlive(*this, [this] { CancelButtonClicked(); }), kDialogAlpha);
+                          Text("YameruButtonNoText"), scene_access::WhileAlive(*this, [this] { PageMoveButtonClicked(); }),
+                          scene_access::WhileAlive(*this, [this] { CancelButtonClicked(); }), kDialogAlpha);
 }
 
 void CWritePracticeButtonScripts::PageMoveButtonClicked() {

@@ -12,9 +12,9 @@
 #include "practice/CDrawLine.h"
 #include "practice/CKanjiKakijunChecker.h"
 #include "practice/CWritePracticeManager.h"
-#include "practice/PracticeSceneAccess.h"
 #include "services/CSoundManager.h"
 #include "services/CTextManager.h"
+#include "services/SceneAccess.h"
 
 #include <algorithm>
 #include <functional>
@@ -38,7 +38,7 @@ void PlayEffects(engine::GameObject& root) {
 }
 
 void FireCracker(const char* strName, engine::Vec3 from, engine::Vec3 to, float delay) {
-    engine::GameObject* cracker = practice::FindSceneObject(strName, kWho);
+    engine::GameObject* cracker = scene_access::FindSceneObject(strName, kWho);
     if (!cracker) return;
     cracker->setLocalPosition(from);
     engine::tween::move(*cracker, to, kCrackerSeconds).setEase(engine::Ease::Linear).setDelay(delay);
@@ -46,12 +46,12 @@ void FireCracker(const char* strName, engine::Vec3 from, engine::Vec3 to, float 
 }
 
 void ScaleEraser(float scale) {
-    if (engine::GameObject* eraser = practice::FindSceneObject("KeshigomuButton", kWho))
+    if (engine::GameObject* eraser = scene_access::FindSceneObject("KeshigomuButton", kWho))
         engine::tween::scale(*eraser, {scale, scale, scale}, kEraserSeconds).setEase(engine::Ease::InOutQuad);
 }
 
 void ScaleProgressBar(float scaleX) {
-    if (engine::GameObject* bar = practice::FindSceneObject("ProgressBar", kWho))
+    if (engine::GameObject* bar = scene_access::FindSceneObject("ProgressBar", kWho))
         engine::tween::scaleX(*bar, scaleX, kBarSeconds);
 }
 
@@ -72,10 +72,10 @@ void CWritePracticeLine::start() {
     DrawLineObject = engine::Resources::loadTemplate("Prefabs/Drawline");
     if (!DrawLineObject)
         engine::Log::error(std::string(kWho) + ": the template Prefabs/Drawline is missing; accepted strokes are not drawn");
-    if (auto* manager = practice::ComponentOf<CWritePracticeManager>(
-            practice::FindSceneObject("WritePracticeManager", kWho), kWho))
+    if (auto* manager = scene_access::ComponentOf<CWritePracticeManager>(
+            scene_access::FindSceneObject("WritePracticeManager", kWho), kWho))
         m_WritePracticeManager = manager->weak_from_this();
-    if (engine::GameObject* particle = practice::FindSceneObject("WriteParticle", kWho))
+    if (engine::GameObject* particle = scene_access::FindSceneObject("WriteParticle", kWho))
         m_WriteParticle = particle->weak();
 }
 
@@ -200,7 +200,7 @@ void CWritePracticeLine::CompleteCharacter() {
     const int n = CWritePracticeManager::StoredPracticeCount(strId) + 1;
     prefs.setInt("KanjiId_" + strId + "_Renshu", n);
 
-    if (auto* text = practice::ComponentOf<engine::Text>(practice::FindSceneObject("RenshuKaisuuText", kWho), kWho))
+    if (auto* text = scene_access::ComponentOf<engine::Text>(scene_access::FindSceneObject("RenshuKaisuuText", kWho), kWho))
         text->setText(std::to_string(n) + CTextManager::Instance().GetTextObject("kai_Text"));
 
     ReleaseAllLine();
@@ -211,9 +211,9 @@ void CWritePracticeLine::CompleteCharacter() {
         sound.PlayUnlockSound();
         FireCracker("LeftCracker", {-409.0f, -70.0f, 10.0f}, {-50.0f, 400.0f, 10.0f}, 0.0f);
         FireCracker("RightCracker", {409.0f, -70.0f, 10.0f}, {50.0f, 400.0f, 10.0f}, kRightCrackerDelay);
-        if (auto* text = practice::ComponentOf<engine::Text>(practice::FindSceneObject("UnlockProgressText", kWho), kWho))
+        if (auto* text = scene_access::ComponentOf<engine::Text>(scene_access::FindSceneObject("UnlockProgressText", kWho), kWho))
             text->setText(CTextManager::Instance().GetTextObject("UnLock_Text"));
-        if (auto* image = practice::ComponentOf<engine::Image>(practice::FindSceneObject("LockImage", kWho), kWho))
+        if (auto* image = scene_access::ComponentOf<engine::Image>(scene_access::FindSceneObject("LockImage", kWho), kWho))
             image->setSpritePath("Object/Unlocker");
         prefs.setInt("KanjiId_" + strId, 1);
         prefs.save();

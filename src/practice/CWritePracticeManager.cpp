@@ -12,9 +12,9 @@
 #include "practice/CKanjiKakijunChecker.h"
 #include "practice/CWritePracticeLine.h"
 #include "practice/CWritePracticeReibun.h"
-#include "practice/PracticeSceneAccess.h"
 #include "services/CAdmobManeger.h"
 #include "services/CTextManager.h"
+#include "services/SceneAccess.h"
 
 namespace {
 
@@ -30,12 +30,12 @@ constexpr float kPanelOpenDelay = 0.1f;
 constexpr float kChangeSeconds = 0.2f;
 constexpr float kBarSeconds = 0.3f;
 
-engine::GameObject* Find(const std::string& strName) { return practice::FindSceneObject(strName, kWho); }
+engine::GameObject* Find(const std::string& strName) { return scene_access::FindSceneObject(strName, kWho); }
 
-engine::Text* TextAt(engine::GameObject* object) { return practice::ComponentOf<engine::Text>(object, kWho); }
+engine::Text* TextAt(engine::GameObject* object) { return scene_access::ComponentOf<engine::Text>(object, kWho); }
 
 engine::GameObject* Child(engine::GameObject* parent, std::size_t index) {
-    return practice::ChildAt(parent, index, kWho);
+    return scene_access::ChildAt(parent, index, kWho);
 }
 
 void SetText(engine::Text* text, const std::string& strText) {
@@ -116,7 +116,7 @@ int CWritePracticeManager::StoredPracticeCount(const std::string& strId) {
 }
 
 CWritePracticeLine* CWritePracticeManager::Capture() const {
-    return practice::ComponentOf<CWritePracticeLine>(Find("WriteView"), kWho);
+    return scene_access::ComponentOf<CWritePracticeLine>(Find("WriteView"), kWho);
 }
 
 void CWritePracticeManager::ResetCapture() const {
@@ -146,9 +146,9 @@ void CWritePracticeManager::SetKanji() {
     const std::string strId = std::to_string(mKanjiDataList->m_nIDlist[p]);
 
     engine::GameObject* panel = Find("WritePracticePanel");
-    if (auto* image = practice::ComponentOf<engine::Image>(Child(panel, 1), kWho))
+    if (auto* image = scene_access::ComponentOf<engine::Image>(Child(panel, 1), kWho))
         image->setSpritePath("Kanji/levelzarv_" + strId + "_img");
-    if (auto* image = practice::ComponentOf<engine::Image>(Child(panel, 3), kWho))
+    if (auto* image = scene_access::ComponentOf<engine::Image>(Child(panel, 3), kWho))
         image->setSpritePath("Kanji/levelzarv_" + strId + "_b_img");
 
     // Whatever was drawn or being drawn belongs to the kanji that is leaving.
@@ -224,7 +224,7 @@ void CWritePracticeManager::UnlockCheckAndReset() {
     const int n = StoredPracticeCount(std::to_string(nId));
     const CTextManager& texts = CTextManager::Instance();
     texts.SetTextObject("UnlockProgressText", "UnLockMade_Text");
-    auto* lockImage = practice::ComponentOf<engine::Image>(Find("LockImage"), kWho);
+    auto* lockImage = scene_access::ComponentOf<engine::Image>(Find("LockImage"), kWho);
     if (lockImage) lockImage->setSpritePath("Object/Locker");
     float barScale = 1.0f;
     if (n <= 2) {
@@ -255,7 +255,7 @@ void CWritePracticeManager::ShowPanal(int nPanelNumber) {
     for (int i = 0; i < 3; ++i) {
         const bool open = nPanelNumber == i + kPanelShousai;
         engine::GameObject* button = Child(buttons, static_cast<std::size_t>(i + 2));
-        if (auto* image = practice::ComponentOf<engine::Image>(button, kWho))
+        if (auto* image = scene_access::ComponentOf<engine::Image>(button, kWho))
             image->setColor(open ? kOpenButtonColour : kClosedButtonColour);
         if (open) {
             if (engine::Text* label = TextAt(Find(kLabels[i]))) label->setText(Text("Close_Text"));
@@ -338,7 +338,7 @@ void CWritePracticeManager::OutAnimation() {
     for (std::size_t i : {0u, 1u}) MoveY(Child(buttons, i), -750.0f, 0.3f);
     MoveY(Find("BottomBar"), -562.4f, 0.3f);
     MoveY(Find("WritePracticePanel"), 1000.0f, 0.3f, 0.1f);
-    if (auto* adverts = practice::FindComponentOn<CAdmobManeger>("AdmobManeger")) adverts->BannerHide();
+    if (auto* adverts = scene_access::FindComponentOn<CAdmobManeger>("AdmobManeger")) adverts->BannerHide();
     engine::GameObject* progress = Find("UnlocKProgress");
     if (!progress) {
         GotoKanjiSelect();
@@ -348,7 +348,7 @@ void CWritePracticeManager::OutAnimation() {
 }
 
 void CWritePracticeManager::GotoKanjiSelect() {
-    if (auto* adverts = practice::FindComponentOn<CAdmobManeger>("AdmobManeger")) {
+    if (auto* adverts = scene_access::FindComponentOn<CAdmobManeger>("AdmobManeger")) {
         adverts->InterstitialShow();
         return;
     }
