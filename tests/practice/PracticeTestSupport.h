@@ -17,6 +17,8 @@
 #include "services/CTextManager.h"
 #include "services/ServiceComponents.h"
 
+#include "support/Polyline.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -30,26 +32,7 @@ using engine::Vec2;
 
 inline const std::filesystem::path kResources = KANJI_RESOURCE_DIR;
 
-// Points along a polyline every `spacing` units, both ends included.
-inline std::vector<Vec2> resample(const std::vector<Vec2>& line, float spacing) {
-    std::vector<Vec2> out;
-    if (line.empty()) return out;
-    out.push_back(line.front());
-    float carry = 0.0f;
-    for (std::size_t i = 1; i < line.size(); ++i) {
-        const Vec2 a = line[i - 1];
-        const Vec2 d = line[i] - a;
-        const float len = d.length();
-        float t = spacing - carry;
-        while (t <= len) {
-            out.push_back(a + d * (t / len));
-            t += spacing;
-        }
-        carry = len - (t - spacing);
-    }
-    if (!(out.back() == line.back())) out.push_back(line.back());
-    return out;
-}
+using testing_support::resample;
 
 // The practice scene of the app's own resources, headless, with the adverts answered only when a test says so.
 // The shared kanji table is rebuilt in table order first, so position p holds identifier 4001 + p.

@@ -3,6 +3,7 @@
 #include "engine/Harness.h"
 #include "engine/Shapes.h"
 #include "practice/CKanjiKakijunChecker.h"
+#include "support/Polyline.h"
 
 #include <gtest/gtest.h>
 
@@ -84,36 +85,7 @@ TEST_F(CheckerFixture, EachSceneGetsItsOwnChecker) {
 
 namespace {
 
-// Points along a polyline every `spacing` units, the last point included; offset shifts sideways.
-std::vector<Vec2> resample(const std::vector<Vec2>& line, float spacing, float offset) {
-    std::vector<Vec2> out;
-    if (line.empty()) return out;
-    auto shifted = [&](std::size_t i) {
-        const Vec2 a = line[i == 0 ? 0 : i - 1];
-        const Vec2 b = line[i == 0 ? std::min<std::size_t>(1, line.size() - 1) : i];
-        Vec2 d = b - a;
-        const float len = d.length();
-        if (len == 0.0f) return line[i];
-        return line[i] + Vec2{-d.y / len * offset, d.x / len * offset};
-    };
-    std::vector<Vec2> path;
-    for (std::size_t i = 0; i < line.size(); ++i) path.push_back(shifted(i));
-    out.push_back(path.front());
-    float carry = 0.0f;
-    for (std::size_t i = 1; i < path.size(); ++i) {
-        const Vec2 a = path[i - 1];
-        const Vec2 d = path[i] - a;
-        const float len = d.length();
-        float t = spacing - carry;
-        while (t <= len) {
-            out.push_back(a + d * (t / len));
-            t += spacing;
-        }
-        carry = len - (t - spacing);
-    }
-    if (!(out.back() == path.back())) out.push_back(path.back());
-    return out;
-}
+using testing_support::resample;
 
 // Feeds the points as the stroke capture does, one per frame; true when the stroke is accepted.
 bool traceAccepted(CKanjiKakijunChecker& checker, int stroke, const std::vector<Vec2>& points) {
