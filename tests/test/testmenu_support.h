@@ -1,0 +1,144 @@
+#pragma once
+
+#include "engine/Harness.h"
+#include "engine/Log.h"
+#include "engine/PreferenceStore.h"
+#include "engine/Resources.h"
+#include "engine/Ui.h"
+#include "services/AdvertComponents.h"
+#include "services/CCommonDialgoBox.h"
+#include "services/CTextManager.h"
+#include "services/ServiceComponents.h"
+#include "test/CTestMenuManager.h"
+#include "test/TestMenuComponents.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace testmenu_tests {
+
+// The app's real resources with the real test menu, and empty stand-ins for the scenes it leads to, so that a
+// test sees the load request of "Test" or "MainMenu" without running those screens.
+class TestMenuResources {
+public:
+    TestMenuResources() {
+        static std::atomic<int> counter{0};
+        const std::filesystem::path real = KANJI_RESOURCE_DIR;
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("kanji-testmenu-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_ / "Scenes");
+        for (const auto& entry : std::filesystem::directory_iterator(real))
+            if (entry.path().filename() != "Scenes")
+                std::filesystem::create_symlink(entry.path(), folder_ / entry.path().filename());
+        std::filesystem::create_symlink(real / "Scenes" / "TestMenu.xml", folder_ / "Scenes" / "TestMenu.xml");
+        for (const char* scene : {"Test", "MainMenu"})
+            std::ofstream(folder_ / "Scenes" / (std::string(scene) + ".xml"))
+                << "<?xml version=\"1.0\"?><scene name=\"" << scene << "\"></scene>\n";
+        engine::Resources::clearCache();
+    }
+    ~TestMenuResources() {
+        std::error_code error;
+        std::filesystem::remove_all(folder_, error);
+    }
+    TestMenuResources(const TestMenuResources&) = delete;
+    TestMenuResources& operator=(const TestMenuResources&) = delete;
+    const std::filesystem::path& folder() const { return folder_; }
+
+private:
+    std::filesystem::path folder_;
+};
+
+inline constexpr const char* kButtonSound = "Raw/buttonsound";
+inline constexpr const char* kClickSound = "Raw/click";
+inline constexpr const char* kKiraSound = "Raw/kira_1";
+inline constexpr const char* kNextStageSound = "Raw/next_stage";
+
+// A headless engine running the real test menu, with the app's component types registered.
+struct TestMenuTest : ::testing::Test {
+    TestMenuTest() : harness(resources.folder()) {
+        engine::Log::setEchoToStderr(false);
+        engine::ComponentRegistry& registry = harness.engine().registry();
+        registerServiceComponents(registry);
+        registerAdvertComponents(registry);
+        registerTestMenuComponents(registry);
+        harness.engine().platform().deviceLanguage = "English";
+    }
+    ~TestMenuTest() override { engine::Log::setEchoToStderr(true); }
+
+    engine::PreferenceStore& prefs() { return harness.prefs(); }
+
+    // The flags the main menu writes for an unlock count.
+    void openByPractice(int unlocked) {
+        if (unlocked >= 60)
+            for (const char* key : {"KanjiYomiTestLevel1", "KanjiBushuTestLevel1", "KanjiKakusuuTestLevel1"})
+                prefs().setInt(key, 1);
+        if (unlocked >= 140)
+            for (const char* key : {"KanjiYomiTestLevel2", "KanjiBushuTestLevel2", "KanjiKakusuuTestLevel2"})
+                prefs().setInt(key, 1);
+        if (unlocked >= 202) prefs().setInt("KanjiYomiTestLevel3", 1);
+    }
+    void bestScore(int mode, int level, int score) {
+        prefs().setInt(CTestMenuManager::BestScoreKey(mode, level), score);
+    }
+    // Every level open and passed with 100.
+    void allCleared() {
+        openByPractice(202);
+        for (int level = 1; level <= 3; ++level) bestScore(1, level, 100);
+        for (int mode = 2; mode <= 3; ++mode)
+            for (int level = 1; level <= 2; ++level) bestScore(mode, level, 100);
+    }
+
+    // Loads the menu and runs to just after the level load (the in-animation takes 0.6 s).
+    void open() {
+        ASSERT_TRUE(harness.loadScene("TestMenu"));
+        harness.stepSeconds(0.65);
+    }
+    // Loads the menu and lets the stars, badges, gauges and any dialog come to rest (before the 0.8 s message).
+    void openAndSettle() {
+        open();
+        harness.stepSeconds(0.7);
+    }
+
+    CTestMenuManager& manager() { return component<CTestMenuManager>("TestMenuManager"); }
+    CCommonDialgoBox& dialog() { return component<CCommonDialgoBox>("CommonDialogBox"); }
+    std::string dialogBody() { return harness.textOf("DialogNaiyouText"); }
+
+    static std::string text(const std::string& id) { return CTextManager::Instance().GetTextObject(id); }
+
+    template <class T> T& component(const std::string& objectName) {
+        engine::GameObject* object = harness.find(objectName);
+        EXPECT_NE(object, nullptr) << objectName;
+        T* found = object ? object->getComponent<T>() : nullptr;
+        EXPECT_NE(found, nullptr) << objectName;
+        return *found;
+    }
+    engine::GameObject& object(const std::string& name) {
+        engine::GameObject* found = harness.find(name);
+        EXPECT_NE(found, nullptr) << name;
+        return *found;
+    }
+    std::string spriteOf(const std::string& objectName) {
+        auto& image = component<engine::Image>(objectName);
+        return image.sprite() ? image.sprite()->path : std::string();
+    }
+    std::string lastScene() const {
+        const auto& history = harness.scenesLoaded();
+        return history.empty() ? std::string() : history.back();
+    }
+    int soundCount(const std::string& path) const {
+        int count = 0;
+        for (const auto& sound : harness.soundsPlayed()) count += sound == path ? 1 : 0;
+        return count;
+    }
+
+    TestMenuResources resources;
+    engine::Harness harness;
+};
+
+} // namespace testmenu_tests
