@@ -104,7 +104,7 @@ GameObject& Engine::createObject(const std::string& name, GameObject* parent) {
     return ref;
 }
 
-GameObject* Engine::instantiate(const ObjectSpec& spec, GameObject* parent) {
+GameObject* Engine::instantiate(const ObjectSpec& blueprint, GameObject* parent) {
     // Build the whole tree first, then wake it, so awake sees its children.
     std::function<GameObject&(const ObjectSpec&, GameObject*)> build = [&](const ObjectSpec& s,
                                                                            GameObject* p) -> GameObject& {
@@ -126,7 +126,7 @@ GameObject* Engine::instantiate(const ObjectSpec& spec, GameObject* parent) {
         for (const auto& child : s.children) build(child, &object);
         return object;
     };
-    GameObject& root = build(spec, parent);
+    GameObject& root = build(blueprint, parent);
     awakeObject(root);
     return &root;
 }
@@ -433,8 +433,8 @@ bool Engine::loadSceneNow(const std::string& name) {
 }
 
 void Engine::performSceneLoad(const std::string& name) {
-    auto spec = Resources::loadScene(name);
-    if (!spec) {
+    auto blueprint = Resources::loadScene(name);
+    if (!blueprint) {
         Log::error("scene " + name + " could not be loaded; staying in " +
                    (activeScene_.empty() ? std::string("no scene") : activeScene_));
         return;
@@ -455,9 +455,9 @@ void Engine::performSceneLoad(const std::string& name) {
 
     if (preferences_ && !preferences_->file().empty()) preferences_->save();
 
-    activeScene_ = spec->name.empty() ? name : spec->name;
+    activeScene_ = blueprint->name.empty() ? name : blueprint->name;
     loadHistory_.push_back(activeScene_);
-    for (const auto& root : spec->roots) instantiate(root, nullptr);
+    for (const auto& root : blueprint->roots) instantiate(root, nullptr);
     Log::info("scene " + activeScene_ + " loaded");
 }
 

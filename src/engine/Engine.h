@@ -88,7 +88,7 @@ public:
 
     // Objects.
     GameObject& createObject(const std::string& name, GameObject* parent = nullptr);
-    GameObject* instantiate(const ObjectSpec& spec, GameObject* parent);
+    GameObject* instantiate(const ObjectSpec& blueprint, GameObject* parent);
     void destroy(GameObject& object);
     void makePersistent(GameObject& object);
     bool isPersistent(const GameObject& object) const;

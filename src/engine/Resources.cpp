@@ -141,17 +141,17 @@ std::shared_ptr<const ObjectSpec> Resources::loadTemplate(const std::string& pat
     auto& templates = cache().templates;
     const std::string key = lower(path);
     if (auto found = templates.find(key); found != templates.end()) return found->second;
-    std::shared_ptr<const ObjectSpec> spec;
+    std::shared_ptr<const ObjectSpec> blueprint;
     if (auto file = resolve(path, {".xml"})) {
         if (auto text = readFile(*file)) {
             if (auto parsed = SceneFile::parseTemplate(*text, path))
-                spec = std::make_shared<const ObjectSpec>(std::move(*parsed));
+                blueprint = std::make_shared<const ObjectSpec>(std::move(*parsed));
         }
     } else {
         Log::error("template not found: " + path);
     }
-    templates[key] = spec;
-    return spec;
+    templates[key] = blueprint;
+    return blueprint;
 }
 
 std::optional<SceneSpec> Resources::loadScene(const std::string& name) {

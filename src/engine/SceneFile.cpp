@@ -13,7 +13,7 @@ constexpr int kMaxTemplateNesting = 8;
 thread_local int templateNesting = 0;
 
 std::optional<ObjectSpec> readObject(const pugi::xml_node& node, const std::string& source) {
-    ObjectSpec spec;
+    ObjectSpec blueprint;
     // <object template="Prefabs/X">: starts from the template's object; the element's own attributes,
     // components and children come on top (components and children after the template's).
     if (auto templatePath = node.attribute("template")) {
@@ -27,24 +27,24 @@ std::optional<ObjectSpec> readObject(const pugi::xml_node& node, const std::stri
             Log::error(source + ": template " + path + " is nested too deeply (does it place itself?)");
         }
         if (placed)
-            spec = *placed;
+            blueprint = *placed;
         else
             Log::error(source + ": template " + path +
                        " could not be placed; the object keeps only its own content");
     }
-    if (auto name = node.attribute("name")) spec.name = name.as_string();
-    if (spec.name.empty()) {
+    if (auto name = node.attribute("name")) blueprint.name = name.as_string();
+    if (blueprint.name.empty()) {
         Log::error(source + ": an object without a name was skipped");
         return std::nullopt;
     }
-    if (auto pos = node.attribute("pos"); pos && !Properties::parseVec3(pos.as_string(), spec.position, 0.0f))
-        Log::error(source + ": object " + spec.name + " has a bad pos '" + pos.as_string() + "'");
+    if (auto pos = node.attribute("pos"); pos && !Properties::parseVec3(pos.as_string(), blueprint.position, 0.0f))
+        Log::error(source + ": object " + blueprint.name + " has a bad pos '" + pos.as_string() + "'");
     if (auto scale = node.attribute("scale");
-        scale && !Properties::parseVec3(scale.as_string(), spec.scale, 1.0f))
-        Log::error(source + ": object " + spec.name + " has a bad scale '" + scale.as_string() + "'");
-    if (auto rot = node.attribute("rot"); rot && !Properties::parseFloat(rot.as_string(), spec.rotation))
-        Log::error(source + ": object " + spec.name + " has a bad rot '" + rot.as_string() + "'");
-    if (auto active = node.attribute("active")) spec.active = std::string(active.as_string()) != "0";
+        scale && !Properties::parseVec3(scale.as_string(), blueprint.scale, 1.0f))
+        Log::error(source + ": object " + blueprint.name + " has a bad scale '" + scale.as_string() + "'");
+    if (auto rot = node.attribute("rot"); rot && !Properties::parseFloat(rot.as_string(), blueprint.rotation))
+        Log::error(source + ": object " + blueprint.name + " has a bad rot '" + rot.as_string() + "'");
+    if (auto active = node.attribute("active")) blueprint.active = std::string(active.as_string()) != "0";
 
     for (auto child : node.children()) {
         const std::string tag = child.name();
@@ -57,15 +57,15 @@ std::optional<ObjectSpec> readObject(const pugi::xml_node& node, const std::stri
                     component.properties.set(attribute.name(), attribute.as_string());
             }
             if (component.type.empty()) {
-                Log::error(source + ": a component without a type on " + spec.name + " was skipped");
+                Log::error(source + ": a component without a type on " + blueprint.name + " was skipped");
                 continue;
             }
-            spec.components.push_back(std::move(component));
+            blueprint.components.push_back(std::move(component));
         } else if (tag == "object") {
-            if (auto childSpec = readObject(child, source)) spec.children.push_back(std::move(*childSpec));
+            if (auto childSpec = readObject(child, source)) blueprint.children.push_back(std::move(*childSpec));
         }
     }
-    return spec;
+    return blueprint;
 }
 
 bool parseDocument(pugi::xml_document& document, const std::string& xml, const std::string& source) {
@@ -91,7 +91,7 @@ std::optional<SceneSpec> SceneFile::parseScene(const std::string& xml, const std
     SceneSpec scene;
     scene.name = root.attribute("name").as_string();
     for (auto node : root.children("object"))
-        if (auto spec = readObject(node, source)) scene.roots.push_back(std::move(*spec));
+        if (auto blueprint = readObject(node, source)) scene.roots.push_back(std::move(*blueprint));
     return scene;
 }
 

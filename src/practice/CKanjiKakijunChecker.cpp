@@ -31,14 +31,14 @@ void CKanjiKakijunChecker::LoadKakijunCollider(const std::string& strNumber) {
     }
     if (engine::GameObject* old = panel->findChild("KakijunList")) engine::GameObject::destroy(*old);
 
-    const auto spec = engine::Resources::loadTemplate("Kakijun/" + strNumber + "_KakijunList");
-    if (!spec) {
+    const auto blueprint = engine::Resources::loadTemplate("Kakijun/" + strNumber + "_KakijunList");
+    if (!blueprint) {
         // Without a stroke set every touch is refused: nothing can start a stroke.
         engine::Log::error("stroke set of kanji " + strNumber + " is missing; writing is disabled for it");
         m_KakijunListObj.reset();
         return;
     }
-    engine::GameObject* set = engine.instantiate(*spec, panel);
+    engine::GameObject* set = engine.instantiate(*blueprint, panel);
     set->setName("KakijunList");
     set->setLocalPosition({0.0f, 0.0f, 0.0f});
     set->setLocalScale({1.0f, 1.0f, 1.0f});

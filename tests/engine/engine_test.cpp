@@ -277,10 +277,10 @@ TEST_F(EngineTest, ShapesTestWorldPointsThroughAMovedAndScaledParent) {
 
 TEST_F(EngineTest, TemplatesInstantiateUnderAParentKeepingTheirLocalPlacement) {
     ASSERT_TRUE(harness.loadScene("First"));
-    auto spec = Resources::loadTemplate("prefabs/MARKER");  // case-insensitive paths
-    ASSERT_NE(spec, nullptr);
+    auto blueprint = Resources::loadTemplate("prefabs/MARKER");  // case-insensitive paths
+    ASSERT_NE(blueprint, nullptr);
     GameObject* parent = harness.find("Area");
-    GameObject* marker = harness.engine().instantiate(*spec, parent);
+    GameObject* marker = harness.engine().instantiate(*blueprint, parent);
     EXPECT_EQ(marker->parent(), parent);
     EXPECT_EQ(marker->localPosition(), (Vec3{5.0f, 6.0f, 0.0f}));
     EXPECT_EQ(marker->worldPosition(), (Vec3{110.0f, 112.0f, 0.0f}));

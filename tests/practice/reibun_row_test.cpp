@@ -28,13 +28,13 @@ CKanjiQuestionStruct Sentence(std::vector<std::pair<std::string, std::string>> p
 
 // A piece template of the shape the panel relies on, with a third text that is left alone.
 engine::ObjectSpec PieceTemplate() {
-    auto spec = engine::SceneFile::parseTemplate(R"(<template><object name="MojiPanel">
+    auto blueprint = engine::SceneFile::parseTemplate(R"(<template><object name="MojiPanel">
         <object name="Kanji"><component type="Text" fontSize="40"/></object>
         <object name="Yomi"><component type="Text" fontSize="20"/></object>
         <object name="Note"><component type="Text" text="*" fontSize="20"/></object>
       </object></template>)",
                                                  "piece");
-    return *spec;
+    return *blueprint;
 }
 
 std::string TextOf(engine::GameObject& piece, const char* child) {
