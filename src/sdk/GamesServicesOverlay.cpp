@@ -1,0 +1,163 @@
+#include "sdk/GamesServicesOverlay.h"
+
+#include "sdk/GamesServices.h"
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Ui.h"
+
+#include <cstdio>
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vec2;
+
+// A quiet palette: a dimmed backdrop, an off-white panel, slate-grey lettering and a pale band for the
+// player's own row.
+constexpr Color kBackdrop{0.184f, 0.231f, 0.349f, 0.55f};  // #2F3B59
+constexpr Color kSurface{0.984f, 0.980f, 0.969f, 1.0f};    // #FBFAF7
+constexpr Color kRule{0.851f, 0.871f, 0.890f, 1.0f};       // #D9DEE3
+constexpr Color kOwnRow{0.878f, 0.925f, 0.976f, 1.0f};     // #E0ECF9
+constexpr Color kLettering{0.290f, 0.345f, 0.400f, 1.0f};  // #4A5866
+constexpr Color kQuiet{0.420f, 0.467f, 0.522f, 1.0f};      // #6B7785
+constexpr Color kButton{1.0f, 1.0f, 1.0f, 1.0f};
+
+constexpr float kPanelWidth = 620.0f;
+constexpr float kPanelHeight = 980.0f;
+constexpr float kRowHeight = 66.0f;
+constexpr float kFirstRowY = 300.0f;
+constexpr float kCloseSize = 96.0f;
+// The top rows and one more for the player's own row when it is not among them.
+constexpr std::size_t kSlots = GamesServices::kScreenRows + 1;
+
+GameObject& child(GameObject& parent, const std::string& name, Vec2 position = {}) {
+    GameObject& object = engine::Engine::get().createObject(name, &parent);
+    object.setLocalPosition({position.x, position.y, 0.0f});
+    return object;
+}
+
+engine::Image& rectangle(GameObject& object, Vec2 size, Color color, bool hitTarget) {
+    auto& image = object.addComponent<engine::Image>();
+    image.setSize(size);
+    image.setColor(color);
+    image.setRaycastTarget(hitTarget);
+    return image;
+}
+
+engine::Text& label(GameObject& object, const std::string& text, int fontSize, Color color, Vec2 box,
+                    engine::TextAlign align = engine::TextAlign::Center) {
+    auto& t = object.addComponent<engine::Text>();
+    t.setText(text);
+    t.setFontSize(fontSize);
+    t.setColor(color);
+    t.setSize(box);
+    t.setAlign(align);
+    t.setRichText(false);
+    t.setRaycastTarget(false);
+    return t;
+}
+
+void setLabel(GameObject* row, std::size_t index, const std::string& text) {
+    if (!row) return;
+    if (GameObject* part = row->child(index))
+        if (auto* t = part->getComponent<engine::Text>()) t->setText(text);
+}
+
+} // namespace
+
+void GamesServicesOverlay::awake() {
+    auto& engine = engine::Engine::get();
+    const float scale = engine.uiScale();
+    const Vec2 area{static_cast<float>(engine.platform().screenWidth) / scale,
+                    static_cast<float>(engine.platform().screenHeight) / scale};
+
+    screen_ = &child(gameObject(), "GamesLeaderboardScreen");
+    rectangle(*screen_, {area.x * 2.0f, area.y * 2.0f}, kBackdrop, true);
+    GameObject& edge = child(*screen_, "GamesLeaderboardEdge");
+    rectangle(edge, {kPanelWidth + 4.0f, kPanelHeight + 4.0f}, kRule, false);
+    GameObject& panel = child(*screen_, "GamesLeaderboardPanel");
+    rectangle(panel, {kPanelWidth, kPanelHeight}, kSurface, true);
+    label(child(panel, "GamesLeaderboardTitle", {0.0f, 400.0f}), "Leaderboard", 44, kLettering, {440.0f, 70.0f});
+    label(child(panel, "GamesLeaderboardNote", {0.0f, 350.0f}), "All time, fastest first", 26, kQuiet,
+          {440.0f, 40.0f});
+    rectangle(child(panel, "GamesLeaderboardRule", {0.0f, 330.0f}), {kPanelWidth - 60.0f, 2.0f}, kRule, false);
+
+    rows_ = &child(panel, "GamesLeaderboardRows");
+    for (std::size_t i = 0; i < kSlots; ++i) {
+        // The last slot stands a little apart: it holds the player's row when it is outside the top rows.
+        const float y = kFirstRowY - kRowHeight * 0.5f - kRowHeight * static_cast<float>(i) -
+                        (i + 1 == kSlots ? 16.0f : 0.0f);
+        GameObject& row = child(*rows_, "GamesLeaderboardRow" + std::to_string(i + 1), {0.0f, y});
+        rectangle(row, {kPanelWidth - 40.0f, kRowHeight - 6.0f}, kOwnRow, false);
+        label(child(row, "Rank", {-230.0f, 0.0f}), "", 30, kQuiet, {80.0f, 50.0f}, engine::TextAlign::Right);
+        label(child(row, "Name", {-30.0f, 0.0f}), "", 30, kLettering, {280.0f, 50.0f}, engine::TextAlign::Left);
+        label(child(row, "Score", {190.0f, 0.0f}), "", 30, kLettering, {180.0f, 50.0f}, engine::TextAlign::Right);
+        row.setActive(false);
+    }
+    empty_ = &child(panel, "GamesLeaderboardEmpty", {0.0f, 120.0f});
+    label(*empty_, "", 30, kQuiet, {500.0f, 60.0f});
+
+    const Vec2 corner{kPanelWidth * 0.5f - 30.0f - kCloseSize * 0.5f, kPanelHeight * 0.5f - 30.0f - kCloseSize * 0.5f};
+    GameObject& closeEdge = child(panel, "GamesLeaderboardCloseEdge", corner);
+    rectangle(closeEdge, {kCloseSize + 4.0f, kCloseSize + 4.0f}, kRule, false);
+    GameObject& close = child(panel, "GamesLeaderboardClose", corner);
+    rectangle(close, {kCloseSize, kCloseSize}, kButton, true);
+    close.addComponent<engine::Button>().addClickListener([] { GamesServices::instance().closeLeaderboard(); });
+    label(child(close, "GamesLeaderboardCloseLabel"), "\u00d7", 60, kLettering, {kCloseSize, kCloseSize});
+
+    screen_->setActive(false);
+}
+
+void GamesServicesOverlay::update() {
+    auto& engine = engine::Engine::get();
+    GamesServices::instance().onFrame(engine.time(), engine.frameCount());
+}
+
+void GamesServicesOverlay::clearRows() {
+    if (!rows_) return;
+    for (std::size_t i = 0; i < kSlots; ++i)
+        if (GameObject* row = rows_->child(i)) row->setActive(false);
+}
+
+void GamesServicesOverlay::showLeaderboard(const GamesLeaderboardPage& page) {
+    if (!screen_) return;
+    clearRows();
+    std::vector<GamesScore> shown = page.topScores;
+    if (shown.size() > GamesServices::kScreenRows) shown.resize(GamesServices::kScreenRows);
+    bool playerListed = false;
+    for (const auto& score : shown) playerListed = playerListed || score.isLocalPlayer;
+
+    auto fill = [this](std::size_t slot, const GamesScore& score) {
+        GameObject* row = rows_->child(slot);
+        if (!row) return;
+        setLabel(row, 0, std::to_string(score.rank));
+        setLabel(row, 1, score.playerName.empty() ? std::string("Player") : score.playerName);
+        setLabel(row, 2, formatScore(score.value));
+        if (auto* band = row->getComponent<engine::Image>()) band->setColor(score.isLocalPlayer ? kOwnRow : kSurface);
+        row->setActive(true);
+    };
+    for (std::size_t i = 0; i < shown.size(); ++i) fill(i, shown[i]);
+    if (!playerListed && page.playerScore) fill(kSlots - 1, *page.playerScore);
+
+    if (auto* text = empty_->getComponent<engine::Text>())
+        text->setText(!page.ok ? "The scores could not be loaded." : shown.empty() ? "No scores yet." : "");
+    screen_->setActive(true);
+}
+
+void GamesServicesOverlay::hideLeaderboard() {
+    if (screen_) screen_->setActive(false);
+}
+
+bool GamesServicesOverlay::leaderboardShown() const { return screen_ && screen_->activeSelf(); }
+
+std::string GamesServicesOverlay::formatScore(std::int64_t milliseconds) {
+    if (milliseconds < 0) milliseconds = 0;
+    const long long minutes = milliseconds / 60000;
+    const long long seconds = (milliseconds / 1000) % 60;
+    const long long rest = milliseconds % 1000;
+    char text[48];
+    std::snprintf(text, sizeof text, "%lld:%02lld.%03lld", minutes, seconds, rest);
+    return text;
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "sdk/GamesTypes.h"
+
+#include "engine/Component.h"
+
+#include <cstdint>
+#include <string>
+
+namespace engine {
+class GameObject;
+}
+
+// The games-services client's own object: it hands the client its per-frame hook and draws the client's
+// leaderboard screen with engine objects, over whatever the app shows: a quiet panel listing the top
+// scores (rank, name, time), the local player's row picked out, and a close button. While the screen is up
+// its backdrop takes every press, so the app beneath gets none.
+class GamesServicesOverlay final : public engine::Component {
+public:
+    void awake() override;
+    void update() override;
+
+    void showLeaderboard(const GamesLeaderboardPage& page);
+    void hideLeaderboard();
+    bool leaderboardShown() const;
+
+    // A score as the screen shows it: the leaderboards hold milliseconds, shown as m:ss.mmm.
+    static std::string formatScore(std::int64_t milliseconds);
+
+private:
+    void clearRows();
+
+    engine::GameObject* screen_ = nullptr;
+    engine::GameObject* rows_ = nullptr;
+    engine::GameObject* empty_ = nullptr;
+};
