@@ -1,0 +1,829 @@
+#include "test/CTestManager.h"
+
+#include "data/CKanjiData.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/PreferenceStore.h"
+#include "engine/Resources.h"
+#include "engine/Tween.h"
+#include "engine/Ui.h"
+#include "engine/Utf.h"
+#include "services/CAdmobManeger.h"
+#include "services/CCommonDialgoBox.h"
+#include "services/CSoundManager.h"
+#include "services/CTextManager.h"
+#include "services/SceneAccess.h"
+#include "test/CTestButtonScript.h"
+#include "test/CTestSentenceRow.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr const char* kWho = "test run";
+constexpr int kChoiceDrawLimit = 10000;
+
+using scene_access::ChildAt;
+using scene_access::ComponentOf;
+using scene_access::FindSceneObject;
+using scene_access::SetText;
+using scene_access::WhileAlive;
+
+std::string Text(const char* strId) { return CTextManager::Instance().GetTextObject(strId); }
+
+engine::Text* TextOf(const std::string& strName) {
+    return ComponentOf<engine::Text>(FindSceneObject(strName, kWho), kWho);
+}
+
+void ScaleNow(const std::string& strName, engine::Vec3 scale) {
+    if (auto* object = FindSceneObject(strName, kWho)) object->setLocalScale(scale);
+}
+
+// Starts a world-y move of a named object; nothing (and a log line) when it is missing.
+engine::Tween* MoveY(const std::string& strName, float y, float seconds) {
+    engine::GameObject* object = FindSceneObject(strName, kWho);
+    return object ? &engine::tween::moveY(*object, y, seconds) : nullptr;
+}
+
+engine::Tween* ScaleTo(const std::string& strName, engine::Vec3 scale, float seconds) {
+    engine::GameObject* object = FindSceneObject(strName, kWho);
+    return object ? &engine::tween::scale(*object, scale, seconds) : nullptr;
+}
+
+engine::Tween* FadeText(const std::string& strName, float alpha, float seconds) {
+    engine::Text* text = TextOf(strName);
+    return text ? &engine::tween::fade(*text, alpha, seconds) : nullptr;
+}
+
+// A move out with the overshoot of the question's parts.
+void MoveOut(const std::string& strName, float y, float delay) {
+    if (engine::Tween* tween = MoveY(strName, y, 0.3f)) tween->setDelay(delay).setEase(engine::Ease::OutBack);
+}
+
+} // namespace
+
+CTestManager::CTestManager() {
+    registerMethod("StartTimerProgressBar", [this] { StartTimerProgressBar(); });
+    registerMethod("TestContinue", [this] { TestContinue(); });
+    registerMethod("TestEndSoundPlay", [this] { TestEndSoundPlay(); });
+    registerMethod("ResultInAnimation", [this] { ResultInAnimation(); });
+}
+
+std::string CTestManager::KindWord(int nTestMode) {
+    switch (nTestMode) {
+    case 1: return "Yomi";
+    case 2: return "Bushu";
+    case 3: return "Kakusuu";
+    default: return "";
+    }
+}
+
+int CTestManager::LevelCount(int nTestMode) {
+    switch (nTestMode) {
+    case 1: return 3;
+    case 2:
+    case 3: return 2;
+    default: return 0;
+    }
+}
+
+std::string CTestManager::BestScoreKey(int nTestMode, int nTestLevel) {
+    if (nTestLevel < 1 || nTestLevel > LevelCount(nTestMode)) return "";
+    return "Kanji" + KindWord(nTestMode) + "Level" + std::to_string(nTestLevel) + "SaikoTensuu";
+}
+
+std::string CTestManager::KanjiKey(int nKanjiId, const char* strSuffix) {
+    return "KanjiId_" + std::to_string(nKanjiId) + strSuffix;
+}
+
+// ---- Set-up and count-down ------------------------------------------------------------------------------------
+
+void CTestManager::start() {
+    m_nPoint = 0;
+    m_nQustionCount = 0;
+    m_nCountDonwNumber = 5;
+    m_nScreenNumber = ScreenIsCount;
+
+    ReadTestChoice();
+    if (auto* questions = FindSceneObject("Questions", kWho))
+        if (auto* shown = ChildAt(questions, m_nTestModeNumber == 1 ? 0 : 1, kWho))
+            shown->setLocalScale({1.0f, 1.0f, 1.0f});
+    if (auto* buttons = FindSceneObject("SelectButtons", kWho))
+        if (auto* shown = ChildAt(buttons, static_cast<std::size_t>(m_nTestLevelNumber - 1), kWho))
+            shown->setLocalScale({1.0f, 1.0f, 1.0f});
+
+    // The browser may have left the shared table sorted; the run looks kanji up at identifier - 4001.
+    CKanjiData::InitData();
+    m_KanjiDataList = CKanjiData::m_KanjiDataList();
+    m_KanjiYomiQuestionList = std::make_unique<CKanjiYomiQuestionList>();
+
+    m_nKanjiNumberList.clear();
+    m_nKanjiReibunNumberList.clear();
+    m_nSelectKanjiNumberList.clear();
+
+    m_sprBatu = engine::Resources::loadSprite("Object/cross");
+    m_spr60 = engine::Resources::loadSprite("Object/yokudekimashita_60");
+    m_spr70 = engine::Resources::loadSprite("Object/yokudekimashita_70");
+    m_spr80 = engine::Resources::loadSprite("Object/yokudekimashita_80");
+
+    Localize();
+    InAnimation();
+}
+
+void CTestManager::ReadTestChoice() {
+    engine::PreferenceStore& prefs = engine::Engine::get().preferences();
+    m_nTestModeNumber = prefs.getInt("TestMode", 1);
+    if (LevelCount(m_nTestModeNumber) == 0) {
+        engine::Log::error(std::string(kWho) + ": stored TestMode " + std::to_string(m_nTestModeNumber) +
+                           " is not a test kind; the reading test runs");
+        m_nTestModeNumber = 1;
+    }
+    m_nTestLevelNumber = prefs.getInt("TestLevel", 1);
+    if (m_nTestLevelNumber < 1 || m_nTestLevelNumber > LevelCount(m_nTestModeNumber)) {
+        engine::Log::error(std::string(kWho) + ": stored TestLevel " + std::to_string(m_nTestLevelNumber) +
+                           " is not a level of kind " + std::to_string(m_nTestModeNumber) + "; level 1 runs");
+        m_nTestLevelNumber = 1;
+    }
+}
+
+std::string CTestManager::KindText() const {
+    switch (m_nTestModeNumber) {
+    case 1: return Text("YomiText");
+    case 2: return Text("BushuText");
+    case 3: return Text("KakusuuText");
+    default: return "";
+    }
+}
+
+void CTestManager::Localize() {
+    CTextManager& texts = CTextManager::Instance();
+    texts.SetTextObject("TitleText", "TitleText");
+    texts.SetTextObject("HiscroeTitle", "BestScoreText");
+    texts.SetTextObject("MainModoruButtonText", "ModoruText");
+    texts.SetTextObject("ResultShousaiPanelSeikaiTitle", "CorrectText");
+    texts.SetTextObject("ResultShousaiPanelSelectTitle", "SelectedText");
+    SetText(FindSceneObject("ResultLevelTitle", kWho), Text("LevelText"), kWho);
+
+    const char* question = nullptr;
+    switch (m_nTestModeNumber) {
+    case 1: question = "YomiQuestionText"; break;
+    case 2: question = "BushuQuestionText"; break;
+    case 3: question = "KakusuQuestionText"; break;
+    default: break;
+    }
+    if (question) {
+        const std::string title = KindText() + " " + Text("TitleText");
+        SetText(FindSceneObject("TestBottomBarTitle", kWho), title, kWho);
+        SetText(FindSceneObject("ResultModeName", kWho), title, kWho);
+        SetText(FindSceneObject("Setumon", kWho), Text(question), kWho);
+    }
+    SetText(FindSceneObject("TestBottomBarLevelText", kWho), Text("LevelText") + std::to_string(m_nTestLevelNumber),
+            kWho);
+    SetText(FindSceneObject("ResultLevelText", kWho), std::to_string(m_nTestLevelNumber), kWho);
+}
+
+void CTestManager::InAnimation() {
+    m_IsAnimation = true;
+    if (engine::Tween* grow = ScaleTo("ModoruButton", {1.0f, 1.0f, 1.0f}, 0.3f)) grow->setEase(engine::Ease::OutBack);
+    if (engine::Tween* fade = FadeText("TitleText", 0.8f, 0.5f)) {
+        fade->setEase(engine::Ease::Linear).onComplete(WhileAlive(*this, [this] { InAnimationComplte(); }));
+    } else {
+        // Without the title nothing would end the in-animation; the run still has to begin.
+        InAnimationComplte();
+    }
+}
+
+void CTestManager::InAnimationComplte() {
+    m_IsAnimation = false;
+    CreateQuestionList();
+    StartCountDown();
+}
+
+void CTestManager::CreateQuestionList() {
+    m_nKanjiNumberList.clear();
+    engine::PreferenceStore& prefs = engine::Engine::get().preferences();
+    const int first = CKanjiData::m_nStartIdNumber;
+    const int last = first + CKanjiData::m_nMaxKanjiCount;
+    std::vector<int> pool;
+    for (int id = first; id < last; ++id)
+        if (prefs.getInt(KanjiKey(id), 0) == 1) pool.push_back(id);
+
+    if (static_cast<int>(pool.size()) < kQuestionCount) {
+        // The menu opens the test only with 60 unlocked kanji; with fewer (a store from elsewhere), the run still
+        // asks ten different kanji: the unlocked ones and then others of the table, so the run and its result stay
+        // whole.
+        engine::Log::error(std::string(kWho) + ": only " + std::to_string(pool.size()) +
+                           " unlocked kanji; the other questions are drawn from the rest of the table");
+        for (int id : pool) m_nKanjiNumberList.push_back(id);
+        Shuffle(m_nKanjiNumberList);
+        pool.clear();
+        for (int id = first; id < last; ++id)
+            if (std::find(m_nKanjiNumberList.begin(), m_nKanjiNumberList.end(), id) == m_nKanjiNumberList.end())
+                pool.push_back(id);
+    }
+    while (static_cast<int>(m_nKanjiNumberList.size()) < kQuestionCount && !pool.empty()) {
+        const int r = engine::Random::range(0, static_cast<int>(pool.size()));
+        m_nKanjiNumberList.push_back(pool[static_cast<std::size_t>(r)]);
+        pool.erase(pool.begin() + r);
+    }
+}
+
+void CTestManager::StartCountDown() {
+    engine::GameObject* countDown = FindSceneObject("CountDownText", kWho);
+    auto* text = ComponentOf<engine::Text>(countDown, kWho);
+    if (!countDown || !text) {
+        // Nothing would carry the count-down on; go straight to the questions.
+        CountComplete();
+        return;
+    }
+    countDown->setLocalScale({1.0f, 1.0f, 1.0f});
+    engine::tween::fade(*text, 1.0f, 0.001f);
+    if (m_nCountDonwNumber >= 1) {
+        text->setText(std::to_string(m_nCountDonwNumber));
+        engine::tween::scale(*countDown, {0.5f, 0.5f, 0.5f}, 1.0f)
+            .setEase(engine::Ease::Linear)
+            .onComplete(WhileAlive(*this, [this] { StartCountDown(); }));
+        engine::tween::fade(*text, 0.0f, 1.0f).setEase(engine::Ease::Linear);
+        --m_nCountDonwNumber;
+    } else {
+        text->setText(Text("StartText"));
+        text->setFontSize(100);
+        engine::tween::scale(*countDown, {0.0f, 0.0f, 0.0f}, 0.2f)
+            .setDelay(0.8f)
+            .setEase(engine::Ease::Linear)
+            .onComplete(WhileAlive(*this, [this] { CountComplete(); }));
+        engine::tween::fade(*text, 0.0f, 0.2f).setDelay(0.8f).setEase(engine::Ease::Linear);
+        CSoundManager::Instance().PlayQuizStartSound();
+    }
+}
+
+void CTestManager::CountComplete() {
+    m_nScreenNumber = ScreenIsTest;
+    MoveY("TestBottomBar", kBottomBarShownY, 0.5f);
+    ScaleNow("CountDownText", {0.0f, 0.0f, 0.0f});
+    SetQuestion();
+}
+
+// ---- Table lookups ------------------------------------------------------------------------------------------
+
+namespace {
+
+template <class List> bool InTable(const List& list, int nPosition) {
+    return nPosition >= 0 && static_cast<std::size_t>(nPosition) < list.size();
+}
+
+} // namespace
+
+std::string CTestManager::KanjiAt(int nPosition) const {
+    if (m_KanjiDataList && InTable(m_KanjiDataList->m_strKanjilist, nPosition))
+        return m_KanjiDataList->m_strKanjilist[static_cast<std::size_t>(nPosition)];
+    engine::Log::error(std::string(kWho) + ": no kanji at table position " + std::to_string(nPosition));
+    return "";
+}
+
+std::string CTestManager::BushuAt(int nPosition) const {
+    if (m_KanjiDataList && InTable(m_KanjiDataList->m_strBushulist, nPosition))
+        return m_KanjiDataList->m_strBushulist[static_cast<std::size_t>(nPosition)];
+    engine::Log::error(std::string(kWho) + ": no radical at table position " + std::to_string(nPosition));
+    return "";
+}
+
+int CTestManager::KakusuAt(int nPosition) const {
+    if (m_KanjiDataList && InTable(m_KanjiDataList->m_nKakusu, nPosition))
+        return m_KanjiDataList->m_nKakusu[static_cast<std::size_t>(nPosition)];
+    engine::Log::error(std::string(kWho) + ": no stroke count at table position " + std::to_string(nPosition));
+    return 0;
+}
+
+// ---- Questions and choices ----------------------------------------------------------------------------------
+
+void CTestManager::SetQuestion() {
+    const std::size_t n = static_cast<std::size_t>(m_nQustionCount);
+    if (n >= m_nKanjiNumberList.size()) {
+        engine::Log::error(std::string(kWho) + ": no kanji for question " + std::to_string(n));
+        return;
+    }
+    const int p = m_nKanjiNumberList[n] - CKanjiData::m_nStartIdNumber;
+    SetText(FindSceneObject("Toi", kWho), Text("ToiText") + std::to_string(n + 1), kWho);
+
+    if (m_nTestModeNumber == 2 || m_nTestModeNumber == 3) {
+        SetText(FindSceneObject("BushuAndKakasuKanjiText", kWho), KanjiAt(p), kWho);
+    } else if (m_nTestModeNumber == 1) {
+        YomiQuestionChildDestory();
+        const int s = 3 * p + engine::Random::range(0, 3);
+        m_nKanjiReibunNumberList.push_back(s);
+        const auto template_ = engine::Resources::loadTemplate("Prefabs/TestMojiPanel");
+        engine::GameObject* row = FindSceneObject("YomiQuestion", kWho);
+        if (row && template_ && m_KanjiYomiQuestionList &&
+            InTable(m_KanjiYomiQuestionList->m_KanjiQuestionStruct, s)) {
+            const std::size_t index = static_cast<std::size_t>(s);
+            const std::size_t length = engine::utf16Length(m_KanjiYomiQuestionList->m_strQuestion[index]);
+            CTestSentenceRow::Fill(*row, m_KanjiYomiQuestionList->m_KanjiQuestionStruct[index], KanjiAt(p),
+                                   *template_, CTestSentenceRow::QuestionSizes(length));
+        } else {
+            engine::Log::error(std::string(kWho) + ": sentence " + std::to_string(s) + " cannot be shown");
+        }
+    }
+    SetSelectNaiyou();
+    InQuestionAnimation();
+}
+
+void CTestManager::YomiQuestionChildDestory() {
+    engine::GameObject* row = FindSceneObject("YomiQuestion", kWho);
+    if (!row) return;
+    for (const auto& piece : row->children()) engine::GameObject::destroy(*piece);
+}
+
+void CTestManager::SetSelectNaiyou() {
+    const std::size_t n = static_cast<std::size_t>(m_nQustionCount);
+    if (n >= m_nKanjiNumberList.size()) return;
+    const int p = m_nKanjiNumberList[n] - CKanjiData::m_nStartIdNumber;
+    static constexpr int kCounts[] = {2, 4, 9};
+    if (m_nTestLevelNumber < 1 || m_nTestLevelNumber > LevelCount(m_nTestModeNumber)) return;
+    const int count = kCounts[m_nTestLevelNumber - 1];
+    const std::vector<int> choices = GetKanjiIDArrayList(p, count);
+    const std::string gridName = "Level" + std::to_string(m_nTestLevelNumber) + "Selecter";
+    engine::GameObject* grid = FindSceneObject(gridName, kWho);
+    if (!grid) return;
+    if (grid->childCount() != choices.size())
+        engine::Log::error(std::string(kWho) + ": " + gridName + " has " + std::to_string(grid->childCount()) +
+                           " buttons for " + std::to_string(choices.size()) + " choices");
+    for (std::size_t c = 0; c < grid->childCount() && c < choices.size(); ++c) {
+        engine::GameObject* button = grid->child(c);
+        const int entry = choices[c];
+        std::string label;
+        switch (m_nTestModeNumber) {
+        case 1: label = KanjiAt(entry); break;
+        case 2: label = BushuAt(entry); break;
+        default: label = std::to_string(entry); break;
+        }
+        SetText(ChildAt(button, 0, kWho), label, kWho);
+        if (m_nTestModeNumber != 3) SetText(ChildAt(button, 1, kWho), std::to_string(entry), kWho);
+    }
+}
+
+std::vector<int> CTestManager::GetKanjiIDArrayList(int nCorrectNumber, int nTotalCount) {
+    std::vector<int> list;
+    if (m_nTestModeNumber == 3) {
+        const int c = KakusuAt(nCorrectNumber);
+        if (m_nTestLevelNumber == 1) {
+            const int r = engine::Random::range(0, 2);
+            if (r == 0 && c != 1)
+                list = {c - 1, c};
+            else
+                list = {c, c + 1};
+        } else if (m_nTestLevelNumber == 2) {
+            // The lowest choice never goes below 1 (a damaged count below 1 still offers 1 to 4 around it).
+            const int m = std::max(1, c <= 3 ? c : 4);
+            const int r = engine::Random::range(0, m);
+            list = {c - r, c - r + 1, c - r + 2, c - r + 3};
+        }
+        return list;
+    }
+
+    const int tableSize = CKanjiData::m_nMaxKanjiCount;
+    auto accepted = [&](int a) {
+        for (int e : list) {
+            if (m_nTestModeNumber == 2 ? BushuAt(e) == BushuAt(a) : e == a) return false;
+        }
+        return true;
+    };
+    list.push_back(nCorrectNumber);
+    int draws = 0;
+    while (static_cast<int>(list.size()) < nTotalCount && draws < kChoiceDrawLimit) {
+        const int a = engine::Random::range(0, tableSize);
+        ++draws;
+        if (accepted(a)) list.push_back(a);
+    }
+    if (static_cast<int>(list.size()) < nTotalCount) {
+        // Random draws keep failing (a broken random source or table): take acceptable positions in order.
+        engine::Log::error(std::string(kWho) + ": choices completed in table order after " +
+                           std::to_string(kChoiceDrawLimit) + " rejected draws");
+        for (int a = 0; a < tableSize && static_cast<int>(list.size()) < nTotalCount; ++a)
+            if (accepted(a)) list.push_back(a);
+    }
+    return Shuffle(list);
+}
+
+void CTestManager::InQuestionAnimation() {
+    m_IsAnimation = true;
+    if (isInvoking("StartTimerProgressBar")) cancelInvoke("StartTimerProgressBar");
+    if (engine::Tween* bar = MoveY("QuestionBar", 431.0f, 0.3f)) {
+        bar->setDelay(0.1f).onComplete(WhileAlive(*this, [this] { InQuestionAnimationComplete(); }));
+    } else {
+        InQuestionAnimationComplete();
+    }
+    if (engine::Tween* questions = MoveY("Questions", 249.0f, 0.3f)) questions->setDelay(0.05f);
+    MoveY("Timer", 100.0f, 0.3f);
+    MoveY("SelectButtons", -220.0f, 0.3f);
+}
+
+void CTestManager::InQuestionAnimationComplete() {
+    invoke("StartTimerProgressBar", 0.3f);
+    m_bThisQuestionEnd = false;
+    m_IsAnimation = false;
+    m_bTimeOver = false;
+}
+
+// ---- Answers, timer and quitting ----------------------------------------------------------------------------
+
+void CTestManager::StartTimerProgressBar() {
+    engine::GameObject* bar = FindSceneObject("TimerProgressBar", kWho);
+    if (!bar) return;
+    engine::tween::scaleX(*bar, 1.0f, 7.0f)
+        .setEase(engine::Ease::Linear)
+        .onComplete(WhileAlive(*this, [this] { TimeOver(); }));
+    // The quit dialog may have opened before the bar started; the bar then waits for the dialog's answer.
+    CCommonDialgoBox* dialog = CCommonDialgoBox::Instance();
+    if (dialog && dialog->m_nDialogType != 0) engine::tween::pause(*bar);
+}
+
+void CTestManager::TimeOver() {
+    if (CTestButtonScript::m_bIsAnimation || m_bThisQuestionEnd) return;
+    m_bTimeOver = true;
+    OutQuestionAnimation(-1);
+}
+
+void CTestManager::OutQuestionAnimation(int nSelectNumber) {
+    m_IsAnimation = true;
+    const int n = m_nQustionCount;
+    m_nSelectKanjiNumberList.push_back(nSelectNumber);
+    MoveOut("QuestionBar", 800.0f, 0.0f);
+    MoveOut("Questions", 800.0f, 0.05f);
+    if (engine::Tween* timer = MoveY("Timer", 800.0f, 0.3f)) {
+        timer->setDelay(0.1f).setEase(engine::Ease::OutBack).onComplete(
+            WhileAlive(*this, [this] { OutQuestionAnimationComplete(); }));
+    } else {
+        OutQuestionAnimationComplete();
+    }
+    MoveOut("SelectButtons", -950.0f, 0.0f);
+    if (CheckQuestion(n)) {
+        CSoundManager::Instance().PlayOkSound();
+    } else {
+        CSoundManager::Instance().PlayWrongSound();
+        if (static_cast<std::size_t>(n) < m_nKanjiNumberList.size())
+            RaiseKey(KanjiKey(m_nKanjiNumberList[static_cast<std::size_t>(n)], "_Machigai"));
+    }
+}
+
+void CTestManager::OutQuestionAnimationComplete() {
+    if (engine::GameObject* bar = FindSceneObject("TimerProgressBar", kWho)) {
+        engine::tween::kill(*bar);
+        bar->setLocalScale({0.0f, 1.0f, 0.0f});
+    }
+    CheckAnswer();
+}
+
+bool CTestManager::CheckQuestion(int nNumber) const {
+    if (nNumber < 0 || static_cast<std::size_t>(nNumber) >= m_nKanjiNumberList.size() ||
+        static_cast<std::size_t>(nNumber) >= m_nSelectKanjiNumberList.size())
+        return false;
+    const int id = m_nKanjiNumberList[static_cast<std::size_t>(nNumber)];
+    const int a = m_nSelectKanjiNumberList[static_cast<std::size_t>(nNumber)];
+    if (a == -1) return false;
+    if (m_nTestModeNumber == 3) return KakusuAt(id - CKanjiData::m_nStartIdNumber) == a;
+    return id == a + CKanjiData::m_nStartIdNumber;
+}
+
+void CTestManager::RaiseKey(const std::string& strKey) {
+    engine::PreferenceStore& prefs = engine::Engine::get().preferences();
+    prefs.setInt(strKey, prefs.getInt(strKey, 0) + 1);
+}
+
+void CTestManager::CheckAnswer() {
+    const std::size_t n = static_cast<std::size_t>(m_nQustionCount);
+    if (n < m_nKanjiNumberList.size()) RaiseKey(KanjiKey(m_nKanjiNumberList[n], "_Shutudai"));
+    m_nQustionCount = m_nQustionCount + 1;
+    if (m_nQustionCount >= kQuestionCount) {
+        if (engine::Tween* bar = MoveY("TestBottomBar", -750.0f, 0.3f)) bar->setEase(engine::Ease::OutBack);
+        invoke("TestEndSoundPlay", 0.1f);
+        m_bTimeOver = false;
+        return;
+    }
+    SetQuestion();
+}
+
+void CTestManager::QuitInCount() {
+    m_IsAnimation = true;
+    if (engine::GameObject* countDown = FindSceneObject("CountDownText", kWho)) {
+        // Stopped without their completions, so the count-down goes no further.
+        engine::tween::kill(*countDown);
+        engine::tween::moveY(*countDown, 800.0f, 0.3f);
+        if (auto* text = ComponentOf<engine::Text>(countDown, kWho))
+            engine::tween::fade(*text, 0.0f, 0.2f).setDelay(0.01f).setEase(engine::Ease::Linear);
+    }
+    if (engine::Tween* shrink = ScaleTo("ModoruButton", {0.0f, 0.0f, 0.0f}, 0.3f))
+        shrink->setEase(engine::Ease::OutBack);
+    if (engine::Tween* fade = FadeText("TitleText", 0.0f, 0.3f)) {
+        fade->setEase(engine::Ease::Linear).onComplete(WhileAlive(*this, [this] { QuitInCountAnimationComplete(); }));
+    } else {
+        QuitInCountAnimationComplete();
+    }
+}
+
+void CTestManager::QuitInCountAnimationComplete() { engine::Engine::get().loadScene("TestMenu"); }
+
+void CTestManager::QuitInTest() {
+    if (engine::GameObject* bar = FindSceneObject("TimerProgressBar", kWho)) engine::tween::pause(*bar);
+    CCommonDialgoBox* dialog = CCommonDialgoBox::Instance();
+    if (!dialog) {
+        TestContinue();
+        return;
+    }
+    dialog->ShowDialogBox(Text("Message_Text"), Text("ExitDialogNaiyouText"), Text("ExitDialogButtonYesText"),
+                          Text("ExitDialogButtonNoText"), WhileAlive(*this, [this] { QuitTest(); }),
+                          WhileAlive(*this, [this] { TestContinue(); }), 0.98f);
+}
+
+void CTestManager::QuitTest() {
+    // Leaving: no further press, time-out or back key may act on the question that is going away.
+    m_IsAnimation = true;
+    cancelInvoke("StartTimerProgressBar");
+    cancelInvoke("TestContinue");
+    if (engine::GameObject* bar = FindSceneObject("TimerProgressBar", kWho)) engine::tween::kill(*bar);
+    MoveOut("QuestionBar", 800.0f, 0.0f);
+    MoveOut("Questions", 800.0f, 0.05f);
+    MoveOut("Timer", 800.0f, 0.1f);
+    if (engine::Tween* shrink = ScaleTo("ModoruButton", {0.0f, 0.0f, 0.0f}, 0.3f))
+        shrink->setEase(engine::Ease::OutBack);
+    if (engine::Tween* fade = FadeText("TitleText", 0.0f, 0.5f)) {
+        fade->setEase(engine::Ease::Linear).onComplete(WhileAlive(*this, [this] { ResultOutAnimationComplete(); }));
+    } else {
+        ResultOutAnimationComplete();
+    }
+    MoveOut("SelectButtons", -950.0f, 0.0f);
+    MoveOut("TestBottomBar", -750.0f, 0.0f);
+}
+
+void CTestManager::TestContinue() {
+    if (engine::GameObject* bar = FindSceneObject("TimerProgressBar", kWho)) engine::tween::play(*bar);
+}
+
+void CTestManager::onGui(const engine::GuiEvent& event) {
+    if (!event.backKeyDown) return;
+    CCommonDialgoBox* dialog = CCommonDialgoBox::Instance();
+    if (m_IsAnimation || (dialog && dialog->m_IsAnimation)) return;
+    const bool dialogOpen = dialog && dialog->m_nDialogType != 0;
+    switch (m_nScreenNumber) {
+    case ScreenIsCount:
+        CSoundManager::Instance().PlayClickSound();
+        QuitInCount();
+        break;
+    case ScreenIsTest:
+        if (!dialogOpen) {
+            CSoundManager::Instance().PlayClickSound();
+            QuitInTest();
+        } else {
+            dialog->ClosePanel();
+            if (!isInvoking("TestContinue")) invoke("TestContinue", 0.3f);
+        }
+        break;
+    case ScreenIsResult:
+        if (dialogOpen) {
+            dialog->ClosePanel();
+        } else {
+            CSoundManager::Instance().PlayClickSound();
+            ResultOutAnimation();
+        }
+        break;
+    default: break;
+    }
+}
+
+// ---- End of the run, scoring and best score -----------------------------------------------------------------
+
+void CTestManager::TestEndSoundPlay() {
+    CSoundManager::Instance().PlayQuizEndSound();
+    invoke("ResultInAnimation", 2.0f);
+    ScoringStart();
+
+    engine::GameObject* entries = ChildAt(FindSceneObject("ResultBottom", kWho), 0, kWho);
+    const std::string toi = Text("ToiText");
+    for (int i = 0; i < kQuestionCount; ++i) {
+        const bool right = CheckQuestion(i);
+        if (right) m_nPoint += 10;
+        engine::GameObject* entry = ChildAt(entries, static_cast<std::size_t>(i), kWho);
+        if (!entry) continue;
+        SetText(ChildAt(entry, 0, kWho), toi + std::to_string(i + 1), kWho);
+        if (static_cast<std::size_t>(i) < m_nKanjiNumberList.size())
+            SetText(ChildAt(entry, 1, kWho),
+                    KanjiAt(m_nKanjiNumberList[static_cast<std::size_t>(i)] - CKanjiData::m_nStartIdNumber), kWho);
+        if (!right)
+            if (auto* mark = ComponentOf<engine::Image>(ChildAt(entry, 2, kWho), kWho)) mark->setSprite(m_sprBatu);
+    }
+
+    if (auto* praise = ComponentOf<engine::Image>(FindSceneObject("Taihenyokudekimashita", kWho), kWho)) {
+        if (m_nPoint <= 60)
+            praise->setSprite(m_spr60);
+        else if (m_nPoint == 70)
+            praise->setSprite(m_spr70);
+        else if (m_nPoint == 80)
+            praise->setSprite(m_spr80);
+    }
+    SetText(FindSceneObject("PointText", kWho), std::to_string(m_nPoint) + Text("PointText"), kWho);
+    SetText(FindSceneObject("ResultLevelText", kWho), std::to_string(m_nTestLevelNumber), kWho);
+}
+
+void CTestManager::ScoringStart() {
+    engine::GameObject* scoring = FindSceneObject("Scoring", kWho);
+    if (!scoring) return;
+    for (std::size_t i = 0; i < 4; ++i) {
+        engine::GameObject* piece = ChildAt(scoring, i, kWho);
+        if (!piece) continue;
+        const float k = static_cast<float>(i);
+        engine::tween::scale(*piece, {1.0f, 1.0f, 1.0f}, 0.3f).setDelay(0.1f * k);
+        if (engine::GameObject* inner = ChildAt(piece, 0, kWho))
+            engine::tween::scale(*inner, {1.0f, 1.0f, 1.0f}, 0.3f)
+                .setDelay(0.7f + 0.15f * k)
+                .setEase(engine::Ease::OutBack);
+        engine::Tween& shrink = engine::tween::scale(*piece, {0.0f, 0.0f, 0.0f}, 0.12f).setDelay(1.7f + 0.05f * k);
+        if (i == 3) shrink.onComplete(WhileAlive(*this, [this] { ScoringStartAnimationComplete(); }));
+    }
+}
+
+void CTestManager::ScoringStartAnimationComplete() { ScaleNow("Scoring", {0.0f, 0.0f, 0.0f}); }
+
+std::string CTestManager::PerfectScoreDialogBody() const {
+    const std::string kind = KindText();
+    if (m_nTestLevelNumber < LevelCount(m_nTestModeNumber))
+        return Text("OmedetouText") + Text("LevelUpDialogNaiyouText1") + kind + " " + Text("LevelText") +
+               std::to_string(m_nTestLevelNumber + 1) + Text("LevelUpDialogNaiyouText2");
+    return Text("OmedetouText") + kind + " " + Text("TitleText") + Text("AllClearDialogNaiyouText");
+}
+
+void CTestManager::BestScoreCheck() {
+    int shown = 0;
+    const std::string key = BestScoreKey(m_nTestModeNumber, m_nTestLevelNumber);
+    if (!key.empty()) {
+        engine::PreferenceStore& prefs = engine::Engine::get().preferences();
+        const int best = prefs.getInt(key, 0);
+        shown = best;
+        if (m_nPoint > best) {
+            if (m_nPoint == 100) {
+                if (CCommonDialgoBox* dialog = CCommonDialgoBox::Instance())
+                    dialog->ShowDialogBox(Text("Message_Text"), PerfectScoreDialogBody(), Text("CloseText"), 0.8f);
+                CSoundManager::Instance().PlayNextStageSound();
+            } else {
+                CSoundManager::Instance().PlayLevelupSound();
+            }
+            shown = m_nPoint;
+            if (engine::GameObject* icon = FindSceneObject("HiscroeIcon", kWho)) {
+                engine::tween::scale(*icon, {1.0f, 1.0f, 1.0f}, 0.3f).setDelay(0.3f);
+                engine::tween::moveY(*icon, -562.0f, 1.0f)
+                    .setDelay(0.35f)
+                    .setEase(engine::Ease::InOutQuad)
+                    .setLoops(-1, engine::LoopType::Yoyo);
+            }
+            prefs.setInt(key, m_nPoint);
+        }
+    }
+    SetText(FindSceneObject("HiscoreText", kWho), std::to_string(shown) + Text("PointText"), kWho);
+}
+
+// ---- Result screen and question details ---------------------------------------------------------------------
+
+void CTestManager::ResultInAnimation() {
+    m_nScreenNumber = ScreenIsResult;
+    ScaleNow("Result", {1.0f, 1.0f, 1.0f});
+    MoveY("ResultTop", 373.0f, 0.5f);
+    if (engine::Tween* praise = ScaleTo("Taihenyokudekimashita", {1.0f, 1.0f, 1.0f}, 1.0f))
+        praise->setDelay(0.5f).setEase(engine::Ease::OutBack);
+    if (engine::Tween* bottom = MoveY("ResultBottom", -38.0f, 0.5f)) bottom->setDelay(0.05f);
+    if (engine::Tween* back = MoveY("MainModoruButton", -410.0f, 0.5f)) {
+        back->setDelay(0.1f).onComplete(WhileAlive(*this, [this] { ResultInAnimationComplete(); }));
+    } else {
+        ResultInAnimationComplete();
+    }
+}
+
+void CTestManager::ResultInAnimationComplete() {
+    MoveY("ResultBottomBar", kBottomBarShownY, 0.3f);
+    BestScoreCheck();
+    m_IsAnimation = false;
+}
+
+void CTestManager::ResultPanelQuestionOutAnimation(int nQuestionNumber) {
+    if (nQuestionNumber < -1 || nQuestionNumber >= kQuestionCount) {
+        engine::Log::error(std::string(kWho) + ": no result entry " + std::to_string(nQuestionNumber));
+        return;
+    }
+    m_IsAnimation = true;
+    ScaleTo("ResultShousaiPanelQuestionPostion", {0.0f, 0.0f, 0.0f}, 0.1f);
+    engine::Tween* close = ScaleTo("ShousaiPanel", {0.0f, 0.0f, 0.0f}, 0.1f);
+    if (close) close->setDelay(0.1f);
+    if (nQuestionNumber == -1) {
+        m_IsAnimation = false;
+        return;
+    }
+    m_nQustionCount = nQuestionNumber;
+    if (close)
+        close->onComplete(WhileAlive(*this, [this] { SetResultPanelQuestion(); }));
+    else
+        m_IsAnimation = false;
+}
+
+void CTestManager::SetResultPanelQuestion() {
+    const std::size_t n = static_cast<std::size_t>(m_nQustionCount);
+    if (n >= m_nKanjiNumberList.size() || n >= m_nSelectKanjiNumberList.size()) {
+        engine::Log::error(std::string(kWho) + ": no details for question " + std::to_string(n));
+        m_IsAnimation = false;
+        return;
+    }
+    const int p = m_nKanjiNumberList[n] - CKanjiData::m_nStartIdNumber;
+    const int a = m_nSelectKanjiNumberList[n];
+
+    const bool upperRow = n < 5;
+    const float column = static_cast<float>(upperRow ? n : n - 5);
+    if (auto* panel = FindSceneObject("ShousaiPanel", kWho)) panel->setLocalPosition({0.0f, upperRow ? -137.5f : 137.5f, 0.0f});
+    if (auto* marker = FindSceneObject("ResultShousaiPanelQuestionPostion", kWho))
+        marker->setLocalPosition({-226.0f + 113.0f * column, upperRow ? 15.0f : -15.0f, 0.0f});
+
+    bool filled = true;
+    std::string chosen;
+    switch (m_nTestModeNumber) {
+    case 3:
+        SetText(FindSceneObject("ResultShousaiPanelQuestion", kWho), KanjiAt(p), kWho);
+        SetText(FindSceneObject("ResultShousaiPanelSeikaiText", kWho), std::to_string(KakusuAt(p)), kWho);
+        chosen = std::to_string(a);
+        break;
+    case 2:
+        SetText(FindSceneObject("ResultShousaiPanelQuestion", kWho), KanjiAt(p), kWho);
+        SetText(FindSceneObject("ResultShousaiPanelSeikaiText", kWho), BushuAt(p), kWho);
+        if (a != -1) chosen = BushuAt(a);
+        break;
+    case 1:
+        ScaleNow("ResultShousaiPanelQuestion", {0.0f, 0.0f, 0.0f});
+        FillResultSentence(n);
+        SetText(FindSceneObject("ResultShousaiPanelSeikaiText", kWho), KanjiAt(p), kWho);
+        if (a != -1) chosen = KanjiAt(a);
+        break;
+    default: filled = false; break;
+    }
+    if (filled) {
+        if (a == -1) {
+            CTextManager::Instance().SetTextObject("ResultShousaiPanelSelectText", "TimeUpText");
+        } else if (auto* select = TextOf("ResultShousaiPanelSelectText")) {
+            select->setFontSize(65);
+            select->setText(chosen);
+        }
+    }
+    ScaleTo("ShousaiPanel", {1.0f, 1.0f, 1.0f}, 0.2f);
+    if (engine::Tween* marker = ScaleTo("ResultShousaiPanelQuestionPostion", {1.0f, 1.0f, 1.0f}, 0.1f)) {
+        marker->setDelay(0.2f).onComplete(WhileAlive(*this, [this] { ResultPanelQuestionAnimationComplete(); }));
+    } else {
+        ResultPanelQuestionAnimationComplete();
+    }
+}
+
+void CTestManager::FillResultSentence(std::size_t nQuestion) {
+    engine::GameObject* row = FindSceneObject("ResultShousaiPanelQuestionYomi", kWho);
+    if (!row) return;
+    if (nQuestion >= m_nKanjiReibunNumberList.size() || !m_KanjiYomiQuestionList ||
+        !InTable(m_KanjiYomiQuestionList->m_KanjiQuestionStruct, m_nKanjiReibunNumberList[nQuestion])) {
+        engine::Log::error(std::string(kWho) + ": no sentence recorded for question " + std::to_string(nQuestion));
+        return;
+    }
+    const auto template_ = engine::Resources::loadTemplate("Prefabs/ResultMojiPanel");
+    if (!template_) return;
+    const std::size_t s = static_cast<std::size_t>(m_nKanjiReibunNumberList[nQuestion]);
+    const int p = m_nKanjiNumberList[nQuestion] - CKanjiData::m_nStartIdNumber;
+    CTestSentenceRow::Fill(*row, m_KanjiYomiQuestionList->m_KanjiQuestionStruct[s], KanjiAt(p), *template_,
+                           CTestSentenceRow::kResultSizes);
+}
+
+void CTestManager::ResultPanelQuestionAnimationComplete() { m_IsAnimation = false; }
+
+void CTestManager::ResultOutAnimation() {
+    // One leaving per scene: presses and the back key are refused from here on, so the advert manager is asked
+    // once.
+    m_IsAnimation = true;
+    ScaleNow("Result", {1.0f, 1.0f, 1.0f});
+    MoveY("ResultTop", 800.0f, 0.3f);
+    MoveY("ResultBottom", -950.0f, 0.3f);
+    if (engine::Tween* back = MoveY("MainModoruButton", -800.0f, 0.3f))
+        back->setDelay(0.05f).setEase(engine::Ease::OutBack);
+    if (engine::GameObject* icon = FindSceneObject("HiscroeIcon", kWho)) engine::tween::kill(*icon);
+    if (engine::Tween* bar = MoveY("ResultBottomBar", -750.0f, 0.3f)) bar->setEase(engine::Ease::OutBack);
+    if (engine::Tween* shrink = ScaleTo("ModoruButton", {0.0f, 0.0f, 0.0f}, 0.3f))
+        shrink->setEase(engine::Ease::OutBack);
+    if (engine::Tween* fade = FadeText("TitleText", 0.0f, 0.5f)) {
+        fade->setEase(engine::Ease::Linear).onComplete(WhileAlive(*this, [this] { ResultOutAnimationComplete(); }));
+    } else {
+        ResultOutAnimationComplete();
+    }
+    if (auto* adverts = scene_access::ComponentOf<CAdmobManeger>(FindSceneObject("AdmobManeger", kWho), kWho))
+        adverts->BannerHide();
+}
+
+void CTestManager::ResultOutAnimationComplete() {
+    auto* adverts = scene_access::ComponentOf<CAdmobManeger>(FindSceneObject("AdmobManeger", kWho), kWho);
+    if (!adverts) {
+        // Without the advert manager nothing would take the user back; go to the menu directly.
+        engine::Engine::get().loadScene("TestMenu");
+        return;
+    }
+    adverts->InterstitialShow();
+}
+
+void CTestManager::InterstitialADCloseCallback() { engine::Engine::get().loadScene("TestMenu"); }
