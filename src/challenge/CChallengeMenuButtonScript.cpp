@@ -24,7 +24,12 @@ bool CChallengeMenuButtonScript::IsPressRefused() const {
         engine::Log::error("challenge menu buttons: no CChallengeMenuManager on ChallengeMenuManager; press ignored");
         return true;
     }
-    return manager->m_bAnimation;
+    if (manager->m_bAnimation) return true;
+    // The start buttons lead on only once both boards are in: before that the stored best times and ranks
+    // are not those of this visit. The scene keeps the boards out of view until then; this holds also where
+    // a very tall screen shows more than the scene expects.
+    const std::string& strName = gameObject().name();
+    return manager->m_nState != 1 && (strName == "KanjiYomiButton" || strName == "KanjiKakusuuButton");
 }
 
 void CChallengeMenuButtonScript::PlayPressSound() { CSoundManager::Instance().PlayClickSound(); }
