@@ -5,6 +5,7 @@
 
 #include "sdk/GamesLeaderboardFile.h"
 
+#include <cmath>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -246,10 +247,15 @@ TEST_F(WrapperTest, PostTimeRoundsHalvesAwayFromZeroAndKeepsTheBestScore) {
     EXPECT_EQ(load(true)->own, 12345);
     EXPECT_EQ(answers, (std::vector<bool>{true, true}));
 
+    // A time that is no number would stand as a world record of 0: it is not posted.
+    wrapper().PostTime(true, std::nan(""), [&](bool b) { answers.push_back(b); });
+    EXPECT_EQ(GamesServices::instance().pendingAnswers(), 0u);
+    EXPECT_EQ(load(true)->own, 12345);
+
     setting("GamesPostFails", "1");
     wrapper().PostTime(false, 20000.0, [&](bool b) { answers.push_back(b); });
     ASSERT_TRUE(answerAll());
-    EXPECT_EQ(answers.back(), false);
+    EXPECT_EQ(answers, (std::vector<bool>{true, true, false}));
 }
 
 TEST_F(WrapperTest, NotSignedInNothingIsPostedOrLoadedAndOnlyTheLoadAnswersAtOnce) {
