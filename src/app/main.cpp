@@ -44,9 +44,10 @@ int run(const app::AppOptions& options) {
     }
     engine::Paths::setResourceFolder(options.resources);
     engine::Resources::clearCache();
-    engine::Settings::instance().reload();
     if (!options.dataDir.empty()) engine::Paths::setDataFolder(options.dataDir);
     engine::Paths::ensureDataFolder();
+    // After both folders are known: a settings.xml in the data folder overrides the shipped one.
+    engine::Settings::instance().reload();
     auto preferences = std::make_shared<engine::PreferenceStore>(engine::Paths::dataFolder() / "preferences.xml");
     preferences->load();
     engine.setPreferences(preferences);
