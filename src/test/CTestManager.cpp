@@ -534,6 +534,8 @@ void CTestManager::QuitInTest() {
     dialog->ShowDialogBox(Text("Message_Text"), Text("ExitDialogNaiyouText"), Text("ExitDialogButtonYesText"),
                           Text("ExitDialogButtonNoText"), WhileAlive(*this, [this] { QuitTest(); }),
                           WhileAlive(*this, [this] { TestContinue(); }), 0.98f);
+    // A dialog still closing takes no new one; the question then goes on instead of waiting for an answer.
+    if (dialog->m_nDialogType == 0) TestContinue();
 }
 
 void CTestManager::QuitTest() {

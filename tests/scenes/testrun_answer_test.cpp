@@ -149,6 +149,22 @@ TEST_F(TestRunAnswerTest, NoResumesTheTimerAtOnce) {
     EXPECT_EQ(dialog().m_nDialogType, 0);
 }
 
+TEST_F(TestRunAnswerTest, TheBackButtonPressedWhileTheDialogStillClosesLeavesTheTimerRunning) {
+    harness.stepSeconds(1.0);
+    ASSERT_TRUE(harness.tap("ModoruButton"));
+    harness.stepSeconds(0.7);
+    ASSERT_EQ(dialog().m_nDialogType, 2);
+    dialog().m_NoButton->click();
+    // The back button's press acts 0.2 s later, while the dialog's 0.3 s close is still running:
+    // no dialog can open then, and the timer must not wait for one.
+    ASSERT_TRUE(harness.tap("ModoruButton"));
+    harness.stepSeconds(0.4);
+    ASSERT_EQ(dialog().m_nDialogType, 0);
+    const float before = timerFill();
+    harness.stepSeconds(1.0);
+    EXPECT_GT(timerFill(), before);
+}
+
 TEST_F(TestRunAnswerTest, TheQuitDialogOpenedBeforeTheBarStartedKeepsTheBarWaiting) {
     answer(true);
     // Question 2 has just come in; its bar starts 0.3 s later, while the dialog is open.
