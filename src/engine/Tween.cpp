@@ -121,10 +121,14 @@ Tween& TweenRunner::add(std::shared_ptr<Tween> tween) {
 void TweenRunner::update(float dt) {
     // Tweens made during this pass (by completions) start in the next frame.
     const std::size_t count = tweens_.size();
+    const bool outer = !updating_;
+    updating_ = true;
     for (std::size_t i = 0; i < count && i < tweens_.size(); ++i) {
         auto tween = tweens_[i];  // keeps it alive while its callbacks run
         tween->advance(dt);
     }
+    if (!outer) return;
+    updating_ = false;
     std::erase_if(tweens_, [](const auto& t) { return !t->alive(); });
 }
 
@@ -132,6 +136,7 @@ void TweenRunner::killTarget(const GameObject& target, bool complete) {
     const auto snapshot = tweens_;
     for (auto& t : snapshot)
         if (t->alive() && t->hasTarget_ && t->target_.lock().get() == &target) t->kill(complete);
+    if (updating_) return;  // the running pass removes them when it ends
     std::erase_if(tweens_, [](const auto& t) { return !t->alive(); });
 }
 
@@ -156,6 +161,7 @@ void TweenRunner::endScene(unsigned generation) {
         if (t->hasTarget_ ? t->target_.expired() || t->target_.lock()->destroyed() : t->sceneGeneration_ < generation)
             t->alive_ = false;
     }
+    if (updating_) return;
     std::erase_if(tweens_, [](const auto& t) { return !t->alive(); });
 }
 

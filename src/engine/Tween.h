@@ -80,6 +80,7 @@ public:
 
 private:
     std::vector<std::shared_ptr<Tween>> tweens_;
+    bool updating_ = false;  // dead tweens stay in place until the pass ends, so no index moves under it
 };
 
 namespace tween {

@@ -160,6 +160,29 @@ TEST_F(EngineTest, KillPausePlayAndDeathWithTarget) {
     EXPECT_EQ(harness.engine().tweens().count(), 0u);
 }
 
+TEST_F(EngineTest, ACompletionThatKillsOtherTweensNeitherSkipsNorHastensTheRestOfTheFrame) {
+    GameObject& first = GameObject::create("First");
+    GameObject& other = GameObject::create("Other");
+    GameObject& last = GameObject::create("Last");
+    GameObject& late = GameObject::create("Late");
+    harness.step();
+    // Ends in the first frame; its completion kills another object's tween and starts a new one.
+    tween::scaleX(first, 0.0f, 0.0f).onComplete([&] {
+        tween::kill(other);
+        tween::moveLocalX(late, 60.0f, 1.0f).setEase(Ease::Linear);
+    });
+    tween::moveLocalX(other, 60.0f, 1.0f).setEase(Ease::Linear);
+    tween::moveLocalX(last, 60.0f, 1.0f).setEase(Ease::Linear);
+    harness.step();
+    EXPECT_FLOAT_EQ(other.localPosition().x, 0.0f);
+    // The tween after the killed one still has this frame; the new one waits for the next.
+    EXPECT_NEAR(last.localPosition().x, 1.0f, 1e-3f);
+    EXPECT_FLOAT_EQ(late.localPosition().x, 0.0f);
+    harness.step();
+    EXPECT_NEAR(last.localPosition().x, 2.0f, 1e-3f);
+    EXPECT_NEAR(late.localPosition().x, 1.0f, 1e-3f);
+}
+
 TEST_F(EngineTest, EndlessYoyoLoopGoesBackAndForth) {
     GameObject& object = GameObject::create("Pulse");
     tween::scaleX(object, 2.0f, 0.5f).setEase(Ease::Linear).setLoops(-1, LoopType::Yoyo);
