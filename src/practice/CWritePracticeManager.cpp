@@ -281,10 +281,12 @@ void CWritePracticeManager::KanjiChange(bool bNext) {
         KanjiChangeAnimationComplete();
         return;
     }
-    engine::tween::scale(*panel, {0.0f, 0.0f, 0.0f}, kChangeSeconds).onComplete([this] { SetKanji(); });
+    // The panel's tweens may outlive this component; their completions check that it is still there.
+    engine::tween::scale(*panel, {0.0f, 0.0f, 0.0f}, kChangeSeconds)
+        .onComplete(scene_access::WhileAlive(*this, [this] { SetKanji(); }));
     engine::tween::scale(*panel, {1.0f, 1.0f, 1.0f}, kChangeSeconds)
         .setDelay(kChangeSeconds)
-        .onComplete([this] { KanjiChangeAnimationComplete(); });
+        .onComplete(scene_access::WhileAlive(*this, [this] { KanjiChangeAnimationComplete(); }));
 }
 
 void CWritePracticeManager::CheckFirstOrEnd() {
@@ -313,7 +315,9 @@ void CWritePracticeManager::InAnimation() {
         InAnimationComplete();
         return;
     }
-    engine::tween::moveY(*progress, 490.0f, 0.3f).setDelay(0.2f).onComplete([this] { InAnimationComplete(); });
+    engine::tween::moveY(*progress, 490.0f, 0.3f)
+        .setDelay(0.2f)
+        .onComplete(scene_access::WhileAlive(*this, [this] { InAnimationComplete(); }));
 }
 
 void CWritePracticeManager::InAnimationComplete() {
@@ -344,7 +348,9 @@ void CWritePracticeManager::OutAnimation() {
         GotoKanjiSelect();
         return;
     }
-    engine::tween::moveY(*progress, 700.0f, 0.3f).setDelay(0.2f).onComplete([this] { GotoKanjiSelect(); });
+    engine::tween::moveY(*progress, 700.0f, 0.3f)
+        .setDelay(0.2f)
+        .onComplete(scene_access::WhileAlive(*this, [this] { GotoKanjiSelect(); }));
 }
 
 void CWritePracticeManager::GotoKanjiSelect() {

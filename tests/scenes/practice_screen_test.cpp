@@ -179,6 +179,18 @@ TEST_F(PracticeScreenTest, AtTheEndsOfTheTableTheStepStaysPut) {
     }
 }
 
+TEST_F(PracticeScreenTest, AChangeOfKanjiUnderWayEndsQuietlyWhenTheManagerGoesFirst) {
+    harness.prefs().setInt("kanjiid", 3);
+    ASSERT_TRUE(harness.loadScene("WritePractice"));
+    harness.stepSeconds(0.9);
+    manager().KanjiChange(true);
+    // The panel's tweens outlive the manager: their completions must not reach it.
+    engine::GameObject::destroy(object("WritePracticeManager"));
+    harness.stepSeconds(0.6);
+    EXPECT_EQ(harness.find("WritePracticeManager"), nullptr);
+    EXPECT_EQ(sprite(*object("WritePracticePanel").child(1)), "Kanji/levelzarv_4004_img");
+}
+
 TEST_F(PracticeScreenTest, NothingWrittenOnOneKanjiCarriesOverToTheNext) {
     open();
     // A stroke accepted while the old kanji shrinks away.
