@@ -41,6 +41,10 @@ protected:
         return std::count(loaded.begin(), loaded.end(), name);
     }
     // Both adverts of the scene answered; waits until the SDK's answer has reached the manager.
+    // The SDK's event thread has delivered every event and finished its handlers (which may still be
+    // releasing an advert after the manager dropped its handle).
+    bool eventsSettled() { return waitUntil([] { return sdk().pendingEvents() == 0; }); }
+
     void answer(CAdmobManeger& manager, bool bannerFills, bool interstitialFills) {
         sdk().answerLoads(AdvertKind::Banner, bannerFills);
         sdk().answerLoads(AdvertKind::Interstitial, interstitialFills);
@@ -106,6 +110,7 @@ TEST_F(AdvertManagerTest, WithoutAReadyInterstitialTheMenuLoadsInTheNextFrame) {
         }
 
         manager->InterstitialShow();
+        EXPECT_TRUE(eventsSettled());
         EXPECT_EQ(sdk().liveAdverts(), 0u);  // the banner and any interstitial still loading are released
         EXPECT_FALSE(onScreen("TestAdvertBanner"));
         harness.step();
@@ -124,6 +129,7 @@ TEST_F(AdvertManagerTest, InterstitialThatFailsToShowStillLeadsToTheMenu) {
 
     manager->InterstitialShow();
     ASSERT_TRUE(stepUntil(harness, [&] { return scene() == "TestMenu"; }));
+    EXPECT_TRUE(eventsSettled());
     EXPECT_EQ(sdk().liveAdverts(), 0u);
 }
 
@@ -159,6 +165,7 @@ TEST_F(AdvertManagerTest, InterstitialShowCalledAgainBeforeTheSceneChangesChange
         // Without a frame in between, so the second call comes before the per-frame check.
         ASSERT_TRUE(waitUntil([&] { return manager->IsLoadSceneDue(); }));
         manager->InterstitialShow();
+        EXPECT_TRUE(eventsSettled());
         EXPECT_EQ(sdk().liveAdverts(), 0u);
         harness.step(5);
         EXPECT_EQ(loadsOf("ChallengeMenu"), 1);
@@ -182,12 +189,14 @@ TEST_F(AdvertManagerTest, BannerHideKeepsTheBannerOffAndAFailedOrClosedBannerLea
     sdk().closeBanners();
     ASSERT_TRUE(stepUntil(harness, [&] { return manager->bannerView() == nullptr; }));
     EXPECT_FALSE(manager->IsRequestBanner());
+    EXPECT_TRUE(eventsSettled());
     EXPECT_EQ(sdk().liveAdverts(), 0u);
 
     manager = enter("KanjiSelect");
     ASSERT_NE(manager, nullptr);
     answer(*manager, false, true);
     EXPECT_FALSE(manager->IsRequestBanner());
+    EXPECT_TRUE(eventsSettled());
     EXPECT_EQ(sdk().liveAdverts(), 0u);
     manager->BannerHide();  // nothing to hide
     manager->BannerShow();
