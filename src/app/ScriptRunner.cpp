@@ -87,8 +87,10 @@ std::vector<ScriptRunner::Command> ScriptRunner::parse(std::string_view text, co
         } else if (verb == "wait" || verb == "frames") {
             c.kind = Command::Kind::Wait;
             float amount = 0.0f;
-            if (w.size() != 2 || !parseFloat(w[1], amount) || amount < 0.0f || amount > 1e6f)
-                problem = verb + " wants one number, 0 or more";
+            // Waiting frames are queued, so a wait is held to an hour.
+            const float limit = verb == "wait" ? 3600.0f : 3600.0f * static_cast<float>(kFramesPerSecond);
+            if (w.size() != 2 || !parseFloat(w[1], amount) || amount < 0.0f || amount > limit)
+                problem = verb + " wants one number from 0 up to an hour";
             else if (verb == "wait")
                 c.frames = static_cast<int>(std::lround(amount * kFramesPerSecond));
             else if (amount != std::floor(amount))

@@ -117,6 +117,7 @@ TEST(ScriptParse, BadLinesAreLoggedWithTheirNumberAndSkipped) {
         {"drag", "drag wants at least one point"},
         {"key enter", "the only key is escape"},
         {"wait -1", "wait wants one number"},
+        {"wait 3601", "wait wants one number from 0 up to an hour"},
         {"frames 1.5", "frames wants a whole number"},
         {"screenshot", "screenshot wants one file name"},
     };
