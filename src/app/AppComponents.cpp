@@ -1,6 +1,7 @@
 #include "app/AppComponents.h"
 
 #include "challenge/ChallengeMenuComponents.h"
+#include "challenge/ChallengeRunComponents.h"
 #include "engine/Engine.h"
 #include "menu/MenuComponents.h"
 #include "practice/PracticeComponents.h"
@@ -19,4 +20,5 @@ void registerAppComponents(engine::ComponentRegistry& registry) {
     registerChallengeMenuComponents(registry);
     registerTestMenuComponents(registry);
     registerTestRunComponents(registry);
+    registerChallengeRunComponents(registry);
 }

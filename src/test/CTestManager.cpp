@@ -15,6 +15,7 @@
 #include "services/CTextManager.h"
 #include "services/SceneAccess.h"
 #include "test/CTestButtonScript.h"
+#include "test/CTestScoringStamp.h"
 #include "test/CTestSentenceRow.h"
 
 #include <algorithm>
@@ -628,20 +629,8 @@ void CTestManager::TestEndSoundPlay() {
 }
 
 void CTestManager::ScoringStart() {
-    engine::GameObject* scoring = FindSceneObject("Scoring", kWho);
-    if (!scoring) return;
-    for (std::size_t i = 0; i < 4; ++i) {
-        engine::GameObject* piece = ChildAt(scoring, i, kWho);
-        if (!piece) continue;
-        const float k = static_cast<float>(i);
-        engine::tween::scale(*piece, {1.0f, 1.0f, 1.0f}, 0.3f).setDelay(0.1f * k);
-        if (engine::GameObject* inner = ChildAt(piece, 0, kWho))
-            engine::tween::scale(*inner, {1.0f, 1.0f, 1.0f}, 0.3f)
-                .setDelay(0.7f + 0.15f * k)
-                .setEase(engine::Ease::OutBack);
-        engine::Tween& shrink = engine::tween::scale(*piece, {0.0f, 0.0f, 0.0f}, 0.12f).setDelay(1.7f + 0.05f * k);
-        if (i == 3) shrink.onComplete(WhileAlive(*this, [this] { ScoringStartAnimationComplete(); }));
-    }
+    if (engine::GameObject* scoring = FindSceneObject("Scoring", kWho))
+        test_scoring_stamp::Start(*scoring, kWho, WhileAlive(*this, [this] { ScoringStartAnimationComplete(); }));
 }
 
 void CTestManager::ScoringStartAnimationComplete() { ScaleNow("Scoring", {0.0f, 0.0f, 0.0f}); }

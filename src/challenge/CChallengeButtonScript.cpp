@@ -1,0 +1,76 @@
+#include "challenge/CChallengeButtonScript.h"
+
+#include "challenge/CChallengeManager.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Ui.h"
+#include "services/CCommonDialgoBox.h"
+#include "services/CSoundManager.h"
+#include "services/SceneAccess.h"
+
+#include <charconv>
+
+namespace {
+
+constexpr const char* kWho = "challenge buttons";
+
+CChallengeManager* Manager() { return scene_access::FindComponentOn<CChallengeManager>("ChallengeManager"); }
+
+// The whole text as a decimal integer; false for anything else.
+bool ParseInt(const std::string& strText, int& out) {
+    const char* first = strText.data();
+    const char* last = first + strText.size();
+    const auto [end, error] = std::from_chars(first, last, out);
+    return !strText.empty() && error == std::errc() && end == last;
+}
+
+} // namespace
+
+bool CChallengeButtonScript::IsPressRefused() const {
+    CCommonDialgoBox* dialog = CCommonDialgoBox::Instance();
+    if (dialog && dialog->m_nDialogType != 0) return true;
+    CChallengeManager* manager = Manager();
+    if (!manager) {
+        engine::Log::error(std::string(kWho) + ": no CChallengeManager on ChallengeManager; press ignored");
+        return true;
+    }
+    return manager->m_IsAnimation;
+}
+
+void CChallengeButtonScript::PlayPressSound() { CSoundManager::Instance().PlayClickSound(); }
+
+void CChallengeButtonScript::Dispatch(const std::string& strName) {
+    CChallengeManager* manager = Manager();
+    if (!manager) return;
+    if (strName == "ModoruButton") {
+        switch (manager->m_nScreenNumber) {
+        case CChallengeManager::ScreenIsResult: manager->ResultOutAnimation(); break;
+        case CChallengeManager::ScreenIsTest: manager->QuitInTest(); break;
+        case CChallengeManager::ScreenIsCount: manager->QuitInCount(); break;
+        default: break;
+        }
+    } else if (strName == "MainModoruButton") {
+        manager->ResultOutAnimation();
+    } else if (strName == "RankingButton") {
+        manager->ShowLeaderBoard();
+    } else {
+        ChoicePressed();
+    }
+}
+
+void CChallengeButtonScript::ChoicePressed() {
+    CChallengeManager* manager = Manager();
+    if (!manager || manager->m_IsAnimation) return;
+    // Only a question on screen takes an answer (the grids wait off screen before the first one and after the
+    // last).
+    if (manager->m_nScreenNumber != CChallengeManager::ScreenIsTest) return;
+    const std::size_t labelChild = manager->m_nTestModeNumber == 2 ? 0 : 1;
+    auto* label = scene_access::ComponentOf<engine::Text>(
+        scene_access::ChildAt(&gameObject(), labelChild, kWho), kWho);
+    int answer = 0;
+    if (!label || !ParseInt(label->text(), answer)) {
+        engine::Log::error(std::string(kWho) + ": choice " + gameObject().name() + " holds no answer; press ignored");
+        return;
+    }
+    manager->OutQuestionAnimation(answer);
+}

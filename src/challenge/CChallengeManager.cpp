@@ -1,0 +1,643 @@
+#include "challenge/CChallengeManager.h"
+
+#include "challenge/CGPGSObject.h"
+#include "challenge/ChallengeTimeText.h"
+#include "data/CKanjiData.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/PreferenceStore.h"
+#include "engine/Resources.h"
+#include "engine/Tween.h"
+#include "engine/Ui.h"
+#include "engine/Utf.h"
+#include "services/CAdmobManeger.h"
+#include "services/CCommonDialgoBox.h"
+#include "services/CSoundManager.h"
+#include "services/CTextManager.h"
+#include "services/SceneAccess.h"
+#include "test/CTestManager.h"
+#include "test/CTestScoringStamp.h"
+#include "test/CTestSentenceRow.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr const char* kWho = "challenge run";
+constexpr int kChoiceDrawLimit = 10000;
+constexpr const char* kMenuScene = "ChallengeMenu";
+
+using scene_access::ChildAt;
+using scene_access::ComponentOf;
+using scene_access::FindSceneObject;
+using scene_access::SetText;
+using scene_access::WhileAlive;
+
+std::string Text(const char* strId) { return CTextManager::Instance().GetTextObject(strId); }
+
+engine::Text* TextOf(const std::string& strName) {
+    return ComponentOf<engine::Text>(FindSceneObject(strName, kWho), kWho);
+}
+
+void ScaleNow(const std::string& strName, engine::Vec3 scale) {
+    if (auto* object = FindSceneObject(strName, kWho)) object->setLocalScale(scale);
+}
+
+// Starts a world-y move of a named object; nothing (and a log line) when it is missing.
+engine::Tween* MoveY(const std::string& strName, float y, float seconds) {
+    engine::GameObject* object = FindSceneObject(strName, kWho);
+    return object ? &engine::tween::moveY(*object, y, seconds) : nullptr;
+}
+
+engine::Tween* ScaleTo(const std::string& strName, engine::Vec3 scale, float seconds) {
+    engine::GameObject* object = FindSceneObject(strName, kWho);
+    return object ? &engine::tween::scale(*object, scale, seconds) : nullptr;
+}
+
+engine::Tween* FadeText(const std::string& strName, float alpha, float seconds) {
+    engine::Text* text = TextOf(strName);
+    return text ? &engine::tween::fade(*text, alpha, seconds) : nullptr;
+}
+
+void MoveOut(const std::string& strName, float y, float delay) {
+    if (engine::Tween* tween = MoveY(strName, y, 0.3f)) tween->setDelay(delay).setEase(engine::Ease::OutBack);
+}
+
+// A value tween on the manager's object that shows each value in a text with the given formatting.
+template <class Format>
+engine::Tween* CountText(engine::Component& owner, const std::string& strName, float from, float to, float seconds,
+                         Format format) {
+    engine::GameObject* object = FindSceneObject(strName, kWho);
+    auto* text = ComponentOf<engine::Text>(object, kWho);
+    if (!text) return nullptr;
+    std::weak_ptr<engine::GameObject> target = object->shared_from_this();
+    return &engine::tween::value(&owner.gameObject(), from, to, seconds, [target, text, format](float value) {
+        if (target.lock()) text->setText(format(value));
+    });
+}
+
+std::string TimeText(float fMilliseconds) { return challenge::ChallengeTimeText(static_cast<double>(fMilliseconds)); }
+
+// A games-services answer that reaches the run only while it exists and has not begun to leave.
+template <class... Args, class F> auto WhileOnScreen(CChallengeManager& manager, F method) {
+    std::weak_ptr<engine::Component> alive = manager.weak_from_this();
+    return [alive, method](Args... args) {
+        auto owner = alive.lock();
+        if (!owner) {
+            engine::Log::info(std::string(kWho) + ": a games-services answer after the run was left was dropped");
+            return;
+        }
+        auto* run = static_cast<CChallengeManager*>(owner.get());
+        if (run->Leaving()) {
+            engine::Log::info(std::string(kWho) + ": a games-services answer while leaving was dropped");
+            return;
+        }
+        method(*run, args...);
+    };
+}
+
+template <class List> bool InTable(const List& list, int nPosition) {
+    return nPosition >= 0 && static_cast<std::size_t>(nPosition) < list.size();
+}
+
+} // namespace
+
+CChallengeManager::CChallengeManager() {
+    registerMethod("InQuestionAnimationComplete", [this] { InQuestionAnimationComplete(); });
+    registerMethod("ResultInAnimation", [this] { ResultInAnimation(); });
+}
+
+double CChallengeManager::ClockNow() { return engine::Engine::get().clock().now(); }
+
+// ---- Set-up and count-down ------------------------------------------------------------------------------------
+
+void CChallengeManager::start() {
+    m_nQustionCount = 0;
+    m_nCountDonwNumber = 5;
+    m_nScreenNumber = ScreenIsCount;
+    m_nMachigaiCount = 0;
+
+    ReadChallengeChoice();
+    const bool yomi = m_nTestModeNumber == 1;
+    if (auto* questions = FindSceneObject("Questions", kWho))
+        if (auto* shown = ChildAt(questions, yomi ? 0 : 1, kWho)) shown->setLocalScale({1.0f, 1.0f, 1.0f});
+    if (auto* buttons = FindSceneObject("SelectButtons", kWho))
+        if (auto* shown = ChildAt(buttons, static_cast<std::size_t>(m_nTestLevelNumber - 2), kWho))
+            shown->setLocalScale({1.0f, 1.0f, 1.0f});
+
+    // The browser may have left the shared table sorted; the run looks kanji up at identifier - 4001.
+    CKanjiData::InitData();
+    m_KanjiDataList = CKanjiData::m_KanjiDataList();
+    m_KanjiYomiQuestionList = std::make_unique<CKanjiYomiQuestionList>();
+
+    m_nKanjiNumberList.clear();
+    m_nKanjiReibunNumberList.clear();
+    m_nSelectKanjiNumberList.clear();
+    m_TimerText = TextOf("TestBottomBarTimeText");
+
+    Localize();
+    InAnimation();
+}
+
+void CChallengeManager::ReadChallengeChoice() {
+    engine::PreferenceStore& prefs = engine::Engine::get().preferences();
+    m_nTestModeNumber = prefs.getInt("ChallengeMode", 1);
+    if (m_nTestModeNumber != 1 && m_nTestModeNumber != 2) {
+        engine::Log::error(std::string(kWho) + ": stored ChallengeMode " + std::to_string(m_nTestModeNumber) +
+                           " is not a challenge kind; the reading challenge runs");
+        m_nTestModeNumber = 1;
+    }
+    const bool yomi = m_nTestModeNumber == 1;
+    m_nTestLevelNumber = yomi ? 3 : 2;
+    const char* timeKey = yomi ? "YomiBestTime" : "KakusuuBestTime";
+    const char* rankKey = yomi ? "YomiRank" : "KakusuuRank";
+    m_BestTime = static_cast<double>(prefs.getFloat(timeKey, 0.0f));
+    if (!std::isfinite(m_BestTime) || m_BestTime < 0.0) {
+        engine::Log::error(std::string(kWho) + ": stored " + timeKey + " is not a time; no best time is shown");
+        m_BestTime = 0.0;
+    }
+    m_nRank = prefs.getInt(rankKey, 0);
+    if (m_nRank < 0) {
+        engine::Log::error(std::string(kWho) + ": stored " + rankKey + " " + std::to_string(m_nRank) +
+                           " is not a rank; no rank is shown");
+        m_nRank = 0;
+    }
+}
+
+void CChallengeManager::Localize() {
+    CTextManager& texts = CTextManager::Instance();
+    texts.SetTextObject("TitleText", "TitleText");
+    texts.SetTextObject("TestBottomBarTitle", "TestBottomBarTitle");
+    texts.SetTextObject("MainModoruButtonText", "ModoruText");
+    texts.SetTextObject("RankingButtonText", "RankText");
+    texts.SetTextObject("ResultBottomTimeTitle", "TestBottomBarTitle");
+    texts.SetTextObject("ResultBottomTotalTitle", "ResultBottomTotalTitle");
+    SetText(FindSceneObject("ResultLevelTitle", kWho), Text("RankText"), kWho);
+    const bool yomi = m_nTestModeNumber == 1;
+    SetText(FindSceneObject("ResultModeName", kWho),
+            Text(yomi ? "YomiText" : "KakusuuText") + " " + Text("BestScoreText"), kWho);
+    SetText(FindSceneObject("Setumon", kWho), Text(yomi ? "YomiQuestionText" : "KakusuQuestionText"), kWho);
+}
+
+void CChallengeManager::InAnimation() {
+    m_IsAnimation = true;
+    if (engine::Tween* grow = ScaleTo("ModoruButton", {1.0f, 1.0f, 1.0f}, 0.3f)) grow->setEase(engine::Ease::OutBack);
+    if (engine::Tween* fade = FadeText("TitleText", 0.8f, 0.5f)) {
+        fade->setEase(engine::Ease::Linear).onComplete(WhileAlive(*this, [this] { InAnimationComplte(); }));
+    } else {
+        // Without the title nothing would end the in-animation; the run still has to begin.
+        InAnimationComplte();
+    }
+}
+
+void CChallengeManager::InAnimationComplte() {
+    m_IsAnimation = false;
+    CreateQuestionList();
+    StartCountDown();
+}
+
+void CChallengeManager::CreateQuestionList() {
+    m_nKanjiNumberList.clear();
+    const int first = CKanjiData::m_nStartIdNumber;
+    std::vector<int> pool;
+    for (int id = first; id < first + CKanjiData::m_nMaxKanjiCount; ++id) pool.push_back(id);
+    for (int i = 0; i < QUESTIONCOUNT && !pool.empty(); ++i) {
+        const int r = engine::Random::range(0, static_cast<int>(pool.size()));
+        m_nKanjiNumberList.push_back(pool[static_cast<std::size_t>(r)]);
+        pool.erase(pool.begin() + r);
+    }
+}
+
+void CChallengeManager::StartCountDown() {
+    engine::GameObject* countDown = FindSceneObject("CountDownText", kWho);
+    auto* text = ComponentOf<engine::Text>(countDown, kWho);
+    if (!countDown || !text) {
+        // Nothing would carry the count-down on; go straight to the questions.
+        CountComplete();
+        return;
+    }
+    countDown->setLocalScale({1.0f, 1.0f, 1.0f});
+    engine::tween::fade(*text, 1.0f, 0.001f);
+    if (m_nCountDonwNumber >= 1) {
+        text->setText(std::to_string(m_nCountDonwNumber));
+        engine::tween::scale(*countDown, {0.5f, 0.5f, 0.5f}, 1.0f)
+            .setEase(engine::Ease::Linear)
+            .onComplete(WhileAlive(*this, [this] { StartCountDown(); }));
+        engine::tween::fade(*text, 0.0f, 1.0f).setEase(engine::Ease::Linear);
+        --m_nCountDonwNumber;
+    } else {
+        text->setText(Text("StartText"));
+        text->setFontSize(100);
+        engine::tween::scale(*countDown, {0.0f, 0.0f, 0.0f}, 0.2f)
+            .setDelay(0.8f)
+            .setEase(engine::Ease::Linear)
+            .onComplete(WhileAlive(*this, [this] { CountComplete(); }));
+        engine::tween::fade(*text, 0.0f, 0.2f).setDelay(0.8f).setEase(engine::Ease::Linear);
+        CSoundManager::Instance().PlayQuizStartSound();
+    }
+}
+
+void CChallengeManager::CountComplete() {
+    m_nScreenNumber = ScreenIsTest;
+    MoveY("TestBottomBar", kBottomBarShownY, 0.5f);
+    ScaleNow("CountDownText", {0.0f, 0.0f, 0.0f});
+    SetQuestion();
+}
+
+// ---- Table lookups ------------------------------------------------------------------------------------------
+
+std::string CChallengeManager::KanjiAt(int nPosition) const {
+    if (m_KanjiDataList && InTable(m_KanjiDataList->m_strKanjilist, nPosition))
+        return m_KanjiDataList->m_strKanjilist[static_cast<std::size_t>(nPosition)];
+    engine::Log::error(std::string(kWho) + ": no kanji at table position " + std::to_string(nPosition));
+    return "";
+}
+
+int CChallengeManager::KakusuAt(int nPosition) const {
+    if (m_KanjiDataList && InTable(m_KanjiDataList->m_nKakusu, nPosition))
+        return m_KanjiDataList->m_nKakusu[static_cast<std::size_t>(nPosition)];
+    engine::Log::error(std::string(kWho) + ": no stroke count at table position " + std::to_string(nPosition));
+    return 0;
+}
+
+// ---- Questions and choices ----------------------------------------------------------------------------------
+
+void CChallengeManager::SetQuestion() {
+    const std::size_t n = static_cast<std::size_t>(m_nQustionCount);
+    if (n >= m_nKanjiNumberList.size()) {
+        engine::Log::error(std::string(kWho) + ": no kanji for question " + std::to_string(n));
+        return;
+    }
+    SetText(FindSceneObject("Toi", kWho), Text("ToiText") + std::to_string(n + 1), kWho);
+    const int p = m_nKanjiNumberList[n] - CKanjiData::m_nStartIdNumber;
+    if (m_nTestModeNumber == 2) {
+        SetText(FindSceneObject("BushuAndKakasuKanjiText", kWho), KanjiAt(p), kWho);
+    } else {
+        YomiQuestionChildDestory();
+        const int s = 3 * p + engine::Random::range(0, 3);
+        m_nKanjiReibunNumberList.push_back(s);
+        const auto pieceTemplate = engine::Resources::loadTemplate("Prefabs/TestMojiPanel");
+        engine::GameObject* row = FindSceneObject("YomiQuestion", kWho);
+        if (row && pieceTemplate && m_KanjiYomiQuestionList &&
+            InTable(m_KanjiYomiQuestionList->m_KanjiQuestionStruct, s)) {
+            const std::size_t index = static_cast<std::size_t>(s);
+            const std::size_t length = engine::utf16Length(m_KanjiYomiQuestionList->m_strQuestion[index]);
+            CTestSentenceRow::Fill(*row, m_KanjiYomiQuestionList->m_KanjiQuestionStruct[index], KanjiAt(p),
+                                   *pieceTemplate, CTestSentenceRow::QuestionSizes(length));
+        } else {
+            engine::Log::error(std::string(kWho) + ": sentence " + std::to_string(s) + " cannot be shown");
+        }
+    }
+    SetSelectNaiyou();
+    InQuestionAnimation();
+}
+
+void CChallengeManager::YomiQuestionChildDestory() {
+    engine::GameObject* row = FindSceneObject("YomiQuestion", kWho);
+    if (!row) return;
+    for (const auto& piece : row->children()) engine::GameObject::destroy(*piece);
+}
+
+void CChallengeManager::SetSelectNaiyou() {
+    const std::size_t n = static_cast<std::size_t>(m_nQustionCount);
+    if (n >= m_nKanjiNumberList.size()) return;
+    const int p = m_nKanjiNumberList[n] - CKanjiData::m_nStartIdNumber;
+    const bool kakusuu = m_nTestModeNumber == 2;
+    const std::vector<int> choices = GetKanjiIDArrayList(p, kakusuu ? 4 : 9);
+    const std::string gridName = "Level" + std::to_string(m_nTestLevelNumber) + "Selecter";
+    engine::GameObject* grid = FindSceneObject(gridName, kWho);
+    if (!grid) return;
+    if (grid->childCount() != choices.size())
+        engine::Log::error(std::string(kWho) + ": " + gridName + " has " + std::to_string(grid->childCount()) +
+                           " buttons for " + std::to_string(choices.size()) + " choices");
+    for (std::size_t c = 0; c < grid->childCount() && c < choices.size(); ++c) {
+        engine::GameObject* button = grid->child(c);
+        if (kakusuu) {
+            SetText(ChildAt(button, 0, kWho), std::to_string(choices[c]), kWho);
+        } else {
+            SetText(ChildAt(button, 0, kWho), KanjiAt(choices[c]), kWho);
+            SetText(ChildAt(button, 1, kWho), std::to_string(choices[c]), kWho);
+        }
+    }
+}
+
+std::vector<int> CChallengeManager::GetKanjiIDArrayList(int nCorrectNumber, int nTotalCount) {
+    std::vector<int> list;
+    if (m_nTestModeNumber == 2) {
+        // Four consecutive counts with the right one at a random place; the lowest never goes below 1.
+        const int k = KakusuAt(nCorrectNumber);
+        const int a = engine::Random::range(0, std::max(1, std::min(k, 4)));
+        for (int i = 0; i < nTotalCount; ++i) list.push_back(k - a + i);
+        return list;
+    }
+    const int tableSize = CKanjiData::m_nMaxKanjiCount;
+    auto fresh = [&](int a) { return std::find(list.begin(), list.end(), a) == list.end(); };
+    list.push_back(nCorrectNumber);
+    int draws = 0;
+    while (static_cast<int>(list.size()) < nTotalCount && draws < kChoiceDrawLimit) {
+        const int a = engine::Random::range(0, tableSize);
+        ++draws;
+        if (fresh(a)) list.push_back(a);
+    }
+    if (static_cast<int>(list.size()) < nTotalCount) {
+        // Random draws keep failing (a broken random source): take unused positions in order.
+        engine::Log::error(std::string(kWho) + ": choices completed in table order after " +
+                           std::to_string(kChoiceDrawLimit) + " rejected draws");
+        for (int a = 0; a < tableSize && static_cast<int>(list.size()) < nTotalCount; ++a)
+            if (fresh(a)) list.push_back(a);
+    }
+    return CTestManager::Shuffle(list);
+}
+
+void CChallengeManager::InQuestionAnimation() {
+    m_IsAnimation = true;
+    if (m_nQustionCount > 0) {
+        // The question screen stays in place; only its contents changed.
+        invoke("InQuestionAnimationComplete", 0.1f);
+        return;
+    }
+    if (engine::Tween* bar = MoveY("QuestionBar", 431.0f, 0.3f)) {
+        bar->setDelay(0.1f).onComplete(WhileAlive(*this, [this] { InQuestionAnimationComplete(); }));
+    } else {
+        InQuestionAnimationComplete();
+    }
+    if (engine::Tween* questions = MoveY("Questions", 230.0f, 0.3f)) questions->setDelay(0.05f);
+    MoveY("SelectButtons", -220.0f, 0.3f);
+}
+
+void CChallengeManager::InQuestionAnimationComplete() {
+    if (m_nQustionCount == 0) TimerStart();
+    m_IsAnimation = false;
+}
+
+// ---- Stopwatch, answers and quitting ------------------------------------------------------------------------
+
+void CChallengeManager::TimerStart() {
+    m_bQuestionStart = true;
+    m_StartTime = ClockNow();
+}
+
+void CChallengeManager::update() {
+    if (!m_bQuestionStart) return;
+    const double now = ClockNow();
+    if (now == m_Elapsed) return;
+    const double milliseconds = std::max(0.0, (now - m_StartTime) * 1000.0);
+    // The running text shows whole elapsed milliseconds, as a clock does; the result screen rounds.
+    if (m_TimerText) m_TimerText->setText(challenge::ChallengeTimeText(std::floor(milliseconds), " : "));
+    m_Time = milliseconds;
+    m_Elapsed = ClockNow();
+}
+
+void CChallengeManager::OutQuestionAnimation(int nSelectNumber) {
+    m_IsAnimation = true;
+    m_nSelectKanjiNumberList.push_back(nSelectNumber);
+    if (CheckQuestion(m_nQustionCount)) {
+        CSoundManager::Instance().PlayOkSound();
+        CheckAnswer();
+    } else {
+        CSoundManager::Instance().PlayWrongSound();
+        m_IsAnimation = false;
+        m_nMachigaiCount = m_nMachigaiCount + 1;
+        m_nSelectKanjiNumberList.pop_back();
+    }
+}
+
+bool CChallengeManager::CheckQuestion(int nNumber) const {
+    if (nNumber < 0 || static_cast<std::size_t>(nNumber) >= m_nKanjiNumberList.size() ||
+        static_cast<std::size_t>(nNumber) >= m_nSelectKanjiNumberList.size())
+        return false;
+    const int id = m_nKanjiNumberList[static_cast<std::size_t>(nNumber)];
+    const int a = m_nSelectKanjiNumberList[static_cast<std::size_t>(nNumber)];
+    if (m_nTestModeNumber == 2) return KakusuAt(id - CKanjiData::m_nStartIdNumber) == a;
+    return id == a + CKanjiData::m_nStartIdNumber;
+}
+
+void CChallengeManager::CheckAnswer() {
+    m_nQustionCount = m_nQustionCount + 1;
+    if (m_nQustionCount >= QUESTIONCOUNT) {
+        m_bQuestionStart = false;
+        if (engine::Tween* bar = MoveY("TestBottomBar", -750.0f, 0.3f)) bar->setEase(engine::Ease::OutBack);
+        if (engine::Tween* bar = MoveY("QuestionBar", 800.0f, 0.3f)) {
+            bar->setDelay(0.1f).onComplete(WhileAlive(*this, [this] { TestEndSoundPlay(); }));
+        } else {
+            TestEndSoundPlay();
+        }
+        if (engine::Tween* questions = MoveY("Questions", 800.0f, 0.3f)) questions->setDelay(0.05f);
+        MoveY("SelectButtons", -950.0f, 0.3f);
+        return;
+    }
+    m_IsAnimation = false;
+    SetQuestion();
+}
+
+void CChallengeManager::QuitInCount() {
+    m_IsAnimation = true;
+    if (engine::GameObject* countDown = FindSceneObject("CountDownText", kWho)) {
+        // Stopped without their completions, so the count-down goes no further.
+        engine::tween::kill(*countDown);
+        engine::tween::moveY(*countDown, 800.0f, 0.3f);
+        if (auto* text = ComponentOf<engine::Text>(countDown, kWho))
+            engine::tween::fade(*text, 0.0f, 0.2f).setDelay(0.01f).setEase(engine::Ease::Linear);
+    }
+    if (engine::Tween* shrink = ScaleTo("ModoruButton", {0.0f, 0.0f, 0.0f}, 0.3f))
+        shrink->setEase(engine::Ease::OutBack);
+    if (engine::Tween* fade = FadeText("TitleText", 0.0f, 0.3f)) {
+        fade->setEase(engine::Ease::Linear).onComplete(WhileAlive(*this, [this] { QuitInCountAnimationComplete(); }));
+    } else {
+        QuitInCountAnimationComplete();
+    }
+}
+
+void CChallengeManager::QuitInCountAnimationComplete() { engine::Engine::get().loadScene(kMenuScene); }
+
+void CChallengeManager::QuitInTest() {
+    CCommonDialgoBox* dialog = CCommonDialgoBox::Instance();
+    if (!dialog) return;
+    // The stopwatch runs on while the dialog is open.
+    dialog->ShowDialogBox(Text("Message_Text"), Text("ExitDialogNaiyouText"), Text("ExitDialogButtonYesText"),
+                          Text("ExitDialogButtonNoText"), WhileAlive(*this, [this] { QuitTest(); }), 0.8f);
+}
+
+void CChallengeManager::QuitTest() {
+    // Leaving: no further press or back key may act on the run, so the advert manager is asked once.
+    m_IsAnimation = true;
+    m_bLeaving = true;
+    MoveOut("QuestionBar", 800.0f, 0.0f);
+    MoveOut("Questions", 800.0f, 0.05f);
+    if (engine::Tween* shrink = ScaleTo("ModoruButton", {0.0f, 0.0f, 0.0f}, 0.3f))
+        shrink->setEase(engine::Ease::OutBack);
+    if (engine::Tween* fade = FadeText("TitleText", 0.0f, 0.5f)) {
+        fade->setEase(engine::Ease::Linear).onComplete(WhileAlive(*this, [this] { ResultOutAnimationComplete(); }));
+    } else {
+        ResultOutAnimationComplete();
+    }
+    MoveOut("SelectButtons", -950.0f, 0.0f);
+    MoveOut("TestBottomBar", -750.0f, 0.0f);
+}
+
+void CChallengeManager::onGui(const engine::GuiEvent& event) {
+    if (!event.backKeyDown) return;
+    CCommonDialgoBox* dialog = CCommonDialgoBox::Instance();
+    if (m_IsAnimation || (dialog && dialog->m_IsAnimation)) return;
+    const bool dialogOpen = dialog && dialog->m_nDialogType != 0;
+    switch (m_nScreenNumber) {
+    case ScreenIsCount:
+        CSoundManager::Instance().PlayClickSound();
+        QuitInCount();
+        break;
+    case ScreenIsTest:
+        if (dialogOpen) {
+            dialog->ClosePanel();
+        } else {
+            CSoundManager::Instance().PlayClickSound();
+            QuitInTest();
+        }
+        break;
+    case ScreenIsResult:
+        if (dialogOpen) {
+            dialog->ClosePanel();
+        } else {
+            CSoundManager::Instance().PlayClickSound();
+            ResultOutAnimation();
+        }
+        break;
+    default: break;
+    }
+}
+
+// ---- End of the run, results, best time and posting ---------------------------------------------------------
+
+void CChallengeManager::TestEndSoundPlay() {
+    CSoundManager::Instance().PlayQuizEndSound();
+    invoke("ResultInAnimation", 2.0f);
+    ScoringStart();
+    SetText(FindSceneObject("ResultLevelText", kWho), std::to_string(m_nRank), kWho);
+    SetText(FindSceneObject("ResultBestTimeText", kWho), challenge::ChallengeTimeText(m_BestTime), kWho);
+    SetText(FindSceneObject("ResultBottomWrongTitle", kWho),
+            Text("WrongCount_Text") + " ( " + std::to_string(m_nMachigaiCount) + Text("KaiText") +
+                (m_nTestModeNumber == 1 ? " X 1" : " X 2") + Text("byouText") + " )",
+            kWho);
+}
+
+void CChallengeManager::ScoringStart() {
+    if (engine::GameObject* scoring = FindSceneObject("Scoring", kWho))
+        test_scoring_stamp::Start(*scoring, kWho, WhileAlive(*this, [this] { ScoringStartAnimationComplete(); }));
+}
+
+void CChallengeManager::ScoringStartAnimationComplete() { ScaleNow("Scoring", {0.0f, 0.0f, 0.0f}); }
+
+void CChallengeManager::ResultInAnimation() {
+    m_nScreenNumber = ScreenIsResult;
+    ScaleNow("Result", {1.0f, 1.0f, 1.0f});
+    MoveY("ResultTop", 398.0f, 0.5f);
+    if (engine::Tween* bottom = MoveY("ResultBottom", -39.0f, 0.5f)) bottom->setDelay(0.05f);
+    if (engine::Tween* back = MoveY("MainModoruButton", -420.0f, 0.5f)) back->setDelay(0.1f);
+    if (engine::Tween* ranking = MoveY("RankingButton", -420.0f, 0.5f)) {
+        ranking->setDelay(0.15f).onComplete(WhileAlive(*this, [this] { ResultInAnimationComplete(); }));
+    } else {
+        ResultInAnimationComplete();
+    }
+}
+
+void CChallengeManager::ResultInAnimationComplete() {
+    CountText(*this, "ResultBottomTimeText", 0.0f, static_cast<float>(m_Time), 0.4f, TimeText);
+    const int penalty = PenaltySeconds() * m_nMachigaiCount;
+    if (engine::Tween* count = CountText(*this, "ResultBottomWrongText", 0.0f, static_cast<float>(penalty), 0.4f,
+                                         [](float fSeconds) { return TimeText(fSeconds * 1000.0f); }))
+        count->setDelay(0.4f);
+    m_TotalTime = static_cast<double>(challenge::RoundMilliseconds(m_Time)) + static_cast<double>(penalty) * 1000.0;
+    if (engine::Tween* total =
+            CountText(*this, "ResultBottomTotalText", 0.0f, static_cast<float>(m_TotalTime), 0.4f, TimeText)) {
+        total->setDelay(0.8f).onComplete(WhileAlive(*this, [this] { CheckBestTime(); }));
+    } else {
+        CheckBestTime();
+    }
+    PostRecord(m_nTestModeNumber == 1);
+    m_IsAnimation = false;
+}
+
+void CChallengeManager::PostRecord(bool bYomi) {
+    CGPGSObject::Instance().PostTime(
+        bYomi, m_TotalTime, WhileOnScreen<bool>(*this, [bYomi](CChallengeManager& run, bool bSuccess) {
+            if (bSuccess) return;
+            CCommonDialgoBox* dialog = CCommonDialgoBox::Instance();
+            if (!dialog) return;
+            dialog->ShowDialogBox(Text("Message_Text"), Text("PostRecordFalseText"), Text("RetryText"),
+                                  Text("CloseText"), WhileAlive(run, [bYomi] {
+                                      if (auto* again = scene_access::FindComponentOn<CChallengeManager>(
+                                              "ChallengeManager"))
+                                          again->PostRecord(bYomi);
+                                  }),
+                                  0.8f);
+        }));
+}
+
+void CChallengeManager::CheckBestTime() {
+    const double best = m_BestTime;
+    if (best > 0.0 && m_TotalTime >= best) return;
+    CSoundManager::Instance().PlayLevelupSound();
+    if (engine::GameObject* icon = FindSceneObject("HighscoreIcon", kWho)) {
+        engine::tween::scale(*icon, {1.0f, 1.0f, 1.0f}, 0.3f);
+        engine::tween::moveLocalY(*icon, 27.0f, 1.0f)
+            .setEase(engine::Ease::InOutQuad)
+            .setLoops(-1, engine::LoopType::Yoyo);
+    }
+    BestTimeTextUpdate(best > 0.0 ? static_cast<float>(best) : 0.0f, static_cast<float>(m_TotalTime));
+    if (best > 0.0)
+        CGPGSObject::Instance().GetWorldRankData(
+            m_nTestModeNumber == 1,
+            WhileOnScreen<bool, std::int64_t, int, std::int64_t>(
+                *this, [](CChallengeManager& run, bool bYomi, std::int64_t longWorldRecord, int nUserRank,
+                          std::int64_t longUserRecord) {
+                    run.GetWorldRankDataCallBack(bYomi, longWorldRecord, nUserRank, longUserRecord);
+                }),
+            WhileOnScreen<bool>(*this, [](CChallengeManager& run, bool bSuccess) { run.LoginSuccessCallBack(bSuccess); }));
+}
+
+void CChallengeManager::BestTimeTextUpdate(float startTime, float endTime) {
+    CountText(*this, "ResultBestTimeText", startTime, endTime, 0.5f, TimeText);
+}
+
+void CChallengeManager::GetWorldRankDataCallBack(bool, std::int64_t, int nUserRank, std::int64_t) {
+    CountText(*this, "ResultLevelText", static_cast<float>(m_nRank), static_cast<float>(nUserRank), 0.5f,
+              [](float fRank) { return std::to_string(static_cast<long long>(fRank)); });
+}
+
+void CChallengeManager::LoginSuccessCallBack(bool) {}
+
+void CChallengeManager::ShowLeaderBoard() { CGPGSObject::Instance().ShowLeaderBoard(m_nTestModeNumber == 1); }
+
+void CChallengeManager::ResultOutAnimation() {
+    // One leaving per scene: presses and the back key are refused from here on, so the advert manager is asked
+    // once, and games-services answers no longer act.
+    m_IsAnimation = true;
+    m_bLeaving = true;
+    ScaleNow("Result", {1.0f, 1.0f, 1.0f});
+    MoveY("ResultTop", 800.0f, 0.3f);
+    MoveY("ResultBottom", -950.0f, 0.3f);
+    if (engine::Tween* back = MoveY("MainModoruButton", -800.0f, 0.3f))
+        back->setDelay(0.05f).setEase(engine::Ease::OutBack);
+    if (engine::Tween* ranking = MoveY("RankingButton", -800.0f, 0.3f))
+        ranking->setDelay(0.1f).setEase(engine::Ease::OutBack);
+    if (engine::GameObject* icon = FindSceneObject("HighscoreIcon", kWho)) engine::tween::kill(*icon);
+    if (engine::Tween* shrink = ScaleTo("ModoruButton", {0.0f, 0.0f, 0.0f}, 0.3f))
+        shrink->setEase(engine::Ease::OutBack);
+    if (engine::Tween* fade = FadeText("TitleText", 0.0f, 0.5f)) {
+        fade->setEase(engine::Ease::Linear).onComplete(WhileAlive(*this, [this] { ResultOutAnimationComplete(); }));
+    } else {
+        ResultOutAnimationComplete();
+    }
+    if (auto* adverts = ComponentOf<CAdmobManeger>(FindSceneObject("AdmobManeger", kWho), kWho)) adverts->BannerHide();
+}
+
+void CChallengeManager::ResultOutAnimationComplete() {
+    auto* adverts = ComponentOf<CAdmobManeger>(FindSceneObject("AdmobManeger", kWho), kWho);
+    if (!adverts) {
+        // Without the advert manager nothing would take the user back; go to the menu directly.
+        engine::Engine::get().loadScene(kMenuScene);
+        return;
+    }
+    adverts->InterstitialShow();
+}

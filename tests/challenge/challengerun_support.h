@@ -1,0 +1,199 @@
+#pragma once
+
+// A headless challenge run on the real "Challenge" scene: a temporary resource folder with the app's resources
+// and a stub "ChallengeMenu" scene, the chosen kind in the store, the random source of the test-run tests
+// (queued values first, then a seeded sequence), the games-services stand-in reset (optionally signed in), and
+// helpers that answer the question on screen.
+
+#include "../services/advert_support.h"
+#include "../test/testrun_support.h"
+
+#include "challenge/CChallengeButtonScript.h"
+#include "challenge/CChallengeManager.h"
+#include "challenge/CGPGSObject.h"
+#include "challenge/ChallengeMenuComponents.h"
+#include "challenge/ChallengeRunComponents.h"
+#include "challenge/ChallengeTimeText.h"
+#include "engine/Settings.h"
+#include "sdk/GamesServices.h"
+
+namespace challengerun_tests {
+
+using testrun_tests::kClickSound;
+using testrun_tests::kLevelUpSound;
+using testrun_tests::kOkSound;
+using testrun_tests::kQuizEndSound;
+using testrun_tests::kQuizStartSound;
+using testrun_tests::kWrongSound;
+
+inline constexpr const char* kYomiBoardId = "leaderboard-kanji-reading-challenge";
+inline constexpr const char* kKakusuuBoardId = "leaderboard-kanji-stroke-count-challenge";
+
+// The app's resources with "ChallengeMenu" replaced by an empty scene, so a test sees its load without running it.
+class ChallengeRunResources {
+public:
+    ChallengeRunResources() {
+        static std::atomic<int> counter{0};
+        const std::filesystem::path real = KANJI_RESOURCE_DIR;
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("kanji-challengerun-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_ / "Scenes");
+        for (const auto& entry : std::filesystem::directory_iterator(real))
+            if (entry.path().filename() != "Scenes")
+                std::filesystem::create_symlink(entry.path(), folder_ / entry.path().filename());
+        std::filesystem::create_symlink(real / "Scenes" / "Challenge.xml", folder_ / "Scenes" / "Challenge.xml");
+        std::ofstream(folder_ / "Scenes" / "ChallengeMenu.xml")
+            << "<?xml version=\"1.0\"?><scene name=\"ChallengeMenu\"></scene>\n";
+    }
+    ~ChallengeRunResources() {
+        std::error_code error;
+        std::filesystem::remove_all(folder_, error);
+    }
+    ChallengeRunResources(const ChallengeRunResources&) = delete;
+    ChallengeRunResources& operator=(const ChallengeRunResources&) = delete;
+    const std::filesystem::path& folder() const { return folder_; }
+
+private:
+    std::filesystem::path folder_;
+};
+
+struct ChallengeRunTest : ::testing::Test {
+    ChallengeRunTest() : harness(resources.folder()) {
+        engine::Log::setEchoToStderr(false);
+        AdvertSdk::instance().reset();
+        AdvertSdk::instance().setManualAnswers(true);
+        GamesServices::instance().reset();
+        engine::ComponentRegistry& registry = harness.engine().registry();
+        registerServiceComponents(registry);
+        registerAdvertComponents(registry);
+        registerChallengeMenuComponents(registry);
+        registerChallengeRunComponents(registry);
+        harness.engine().platform().deviceLanguage = "English";
+        random = std::make_shared<testrun_tests::ScriptedRandom>();
+        std::weak_ptr<testrun_tests::ScriptedRandom> source = random;
+        engine::Random::setSource([source](int lo, int hi) {
+            auto live = source.lock();
+            return live ? live->draw(lo, hi) : lo;
+        });
+    }
+    ~ChallengeRunTest() override {
+        engine::Random::setSource({});
+        GamesServices::instance().reset();
+        AdvertSdk::instance().reset();
+        for (const char* key : {"GamesPostFails", "GamesLoadFails"}) setting(key, "0");
+        engine::Log::setEchoToStderr(true);
+    }
+
+    engine::PreferenceStore& prefs() { return harness.prefs(); }
+    static void setting(const std::string& key, const std::string& value) {
+        engine::Settings::instance().set(key, value);
+    }
+
+    // Loads the scene and runs its first frame (the start).
+    void load(int mode) {
+        prefs().setInt("ChallengeMode", mode);
+        ASSERT_TRUE(harness.loadScene("Challenge"));
+        harness.step();
+    }
+    // Signs the local player in through the wrapper, as the challenge menu did before the run.
+    void signIn() {
+        bool answered = false;
+        CGPGSObject::Instance().LoginStart([&answered](bool) { answered = true; });
+        ASSERT_TRUE(harness.stepUntil([&] { return answered; }, 3.0));
+        ASSERT_TRUE(CGPGSObject::Instance().m_bLogin);
+    }
+    // Loads the scene and steps to the moment question 0 takes presses (count-down over at 6.5 s, 0.4 s in).
+    void startToFirstQuestion(int mode) {
+        load(mode);
+        harness.stepSeconds(6.8);
+        harness.stepUntil([&] { return !manager().m_IsAnimation; }, 0.5);
+        ASSERT_EQ(manager().m_nScreenNumber, CChallengeManager::ScreenIsTest);
+        ASSERT_FALSE(manager().m_IsAnimation);
+    }
+
+    CChallengeManager& manager() {
+        engine::GameObject* found = harness.find("ChallengeManager");
+        EXPECT_NE(found, nullptr) << "the run has gone";
+        // A missing run has failed the test already; a stand-in keeps the rest of it from crashing.
+        static CChallengeManager missing;
+        auto* run = found ? found->getComponent<CChallengeManager>() : nullptr;
+        return run ? *run : missing;
+    }
+    engine::GameObject& object(const std::string& name) {
+        engine::GameObject* found = harness.find(name);
+        if (!found) ADD_FAILURE() << "no object " << name;
+        return found ? *found : harness.engine().createObject("missing " + name);
+    }
+    CCommonDialgoBox& dialog() { return *object("CommonDialogBox").getComponent<CCommonDialgoBox>(); }
+    static std::string text(const std::string& id) { return CTextManager::Instance().GetTextObject(id); }
+    std::string textOf(const std::string& name) { return harness.textOf(name); }
+    int soundCount(const std::string& path) const {
+        int count = 0;
+        for (const auto& sound : harness.soundsPlayed()) count += sound == path ? 1 : 0;
+        return count;
+    }
+    std::string lastScene() const {
+        const auto& history = harness.scenesLoaded();
+        return history.empty() ? std::string() : history.back();
+    }
+    // Fills the scene's pending full-screen advert and waits (in real time) for the loaded event to arrive.
+    void fillInterstitial() {
+        AdvertSdk::instance().answerLoads(AdvertKind::Interstitial, true);
+        EXPECT_TRUE(advert_support::waitUntil([] { return AdvertSdk::instance().pendingEvents() == 0; }));
+    }
+    // Closes the full-screen advert as its close button does and waits (in real time) for the SDK's event thread
+    // to deliver the closed event; the advert manager changes the scene in its next frame.
+    void closeAdvertAndSettle() {
+        AdvertSdk::instance().closeInterstitial();
+        EXPECT_TRUE(advert_support::waitUntil([] { return AdvertSdk::instance().pendingEvents() == 0; }));
+        harness.step(2);
+    }
+    static std::shared_ptr<CKanjiDataList> table() { return CKanjiData::m_KanjiDataList(); }
+
+    // The grid of the run's kind.
+    engine::GameObject& grid() {
+        return object("Level" + std::to_string(manager().m_nTestLevelNumber) + "Selecter");
+    }
+    // The answer a choice button gives, as the button script reads it.
+    int answerOf(const engine::GameObject& button) {
+        const std::size_t child = manager().m_nTestModeNumber == 2 ? 0 : 1;
+        return std::stoi(button.child(child)->getComponent<engine::Text>()->text());
+    }
+    // The right answer of the question on screen: its table position, or its stroke count.
+    int rightAnswer() {
+        CChallengeManager& m = manager();
+        const int p = m.m_nKanjiNumberList[static_cast<std::size_t>(m.m_nQustionCount)] - 4001;
+        return m.m_nTestModeNumber == 2 ? table()->m_nKakusu[static_cast<std::size_t>(p)] : p;
+    }
+    std::string choiceName(bool right) {
+        const int wanted = rightAnswer();
+        for (const auto& button : grid().children())
+            if ((answerOf(*button) == wanted) == right) return button->name();
+        ADD_FAILURE() << "no " << (right ? "right" : "wrong") << " choice on screen";
+        return {};
+    }
+    // Presses a choice and steps until the screen takes presses again (0.2 s press, 0.1 s for the next question).
+    void answer(bool right) {
+        ASSERT_TRUE(harness.tap(choiceName(right)));
+        harness.stepSeconds(right ? 0.35 : 0.25);
+    }
+    // Twenty right answers, with the given number of wrong presses before the first one.
+    void finishRun(int wrongCount) {
+        for (int i = 0; i < wrongCount; ++i) answer(false);
+        for (int i = 0; i < CChallengeManager::QUESTIONCOUNT; ++i) answer(true);
+        ASSERT_EQ(manager().m_nQustionCount, CChallengeManager::QUESTIONCOUNT);
+    }
+    // After the twentieth answer: steps until the result screen has counted up and checked the best time.
+    void settleResults() {
+        harness.stepSeconds(0.4 + 2.0 + 0.65 + 1.2 + 0.6);
+        ASSERT_EQ(manager().m_nScreenNumber, CChallengeManager::ScreenIsResult);
+        ASSERT_FALSE(manager().m_IsAnimation);
+    }
+
+    ChallengeRunResources resources;
+    engine::Harness harness;
+    std::shared_ptr<testrun_tests::ScriptedRandom> random;
+};
+
+} // namespace challengerun_tests
