@@ -120,13 +120,6 @@ TEST_F(ChallengeResultTest, AFailedPostOffersRetriesUntilOneSucceedsAndTheBackKe
     harness.stepSeconds(0.25);
     EXPECT_EQ(GamesServices::instance().pendingAnswers(), 0u);
 
-    // Yes posts again; it fails again, so the dialog opens a second time.
-    ASSERT_TRUE(harness.tap("DialogYesButton"));
-    ASSERT_TRUE(answerAll());
-    harness.stepSeconds(0.5);
-    ASSERT_EQ(dialog().m_nDialogType, 2);
-    EXPECT_EQ(postedScore(kYomiBoardId), -1);
-
     // The back key closes it without retrying and leaves the result screen as it was.
     harness.pressBack();
     harness.stepSeconds(0.5);
@@ -135,9 +128,19 @@ TEST_F(ChallengeResultTest, AFailedPostOffersRetriesUntilOneSucceedsAndTheBackKe
     EXPECT_EQ(harness.engine().activeSceneName(), "Challenge");
     EXPECT_EQ(manager().m_nScreenNumber, CChallengeManager::ScreenIsResult);
 
-    // A retry that succeeds is followed by no dialog.
-    setting("GamesPostFails", "0");
+    // Each Yes posts again: a failure opens the dialog again, a success is followed by no dialog.
     manager().PostRecord(true);
+    ASSERT_TRUE(answerAll());
+    harness.stepSeconds(0.5);
+    ASSERT_EQ(dialog().m_nDialogType, 2);
+    ASSERT_TRUE(harness.tap("DialogYesButton"));
+    ASSERT_TRUE(answerAll());
+    harness.stepSeconds(0.5);
+    ASSERT_EQ(dialog().m_nDialogType, 2);
+    EXPECT_EQ(postedScore(kYomiBoardId), -1);
+
+    setting("GamesPostFails", "0");
+    ASSERT_TRUE(harness.tap("DialogYesButton"));
     ASSERT_TRUE(answerAll());
     harness.stepSeconds(0.5);
     EXPECT_EQ(dialog().m_nDialogType, 0);
