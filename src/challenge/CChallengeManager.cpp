@@ -17,6 +17,7 @@
 #include "services/CTextManager.h"
 #include "services/SceneAccess.h"
 #include "test/CTestManager.h"
+#include "test/CTestRunSteps.h"
 #include "test/CTestScoringStamp.h"
 #include "test/CTestSentenceRow.h"
 
@@ -34,36 +35,15 @@ using scene_access::ComponentOf;
 using scene_access::FindSceneObject;
 using scene_access::SetText;
 using scene_access::WhileAlive;
+using test_run_steps::FadeText;
+using test_run_steps::MoveOut;
+using test_run_steps::MoveY;
+using test_run_steps::ScaleNow;
+using test_run_steps::ScaleTo;
+using test_run_steps::TextOf;
 
 std::string Text(const char* strId) { return CTextManager::Instance().GetTextObject(strId); }
 
-engine::Text* TextOf(const std::string& strName) {
-    return ComponentOf<engine::Text>(FindSceneObject(strName, kWho), kWho);
-}
-
-void ScaleNow(const std::string& strName, engine::Vec3 scale) {
-    if (auto* object = FindSceneObject(strName, kWho)) object->setLocalScale(scale);
-}
-
-// Starts a world-y move of a named object; nothing (and a log line) when it is missing.
-engine::Tween* MoveY(const std::string& strName, float y, float seconds) {
-    engine::GameObject* object = FindSceneObject(strName, kWho);
-    return object ? &engine::tween::moveY(*object, y, seconds) : nullptr;
-}
-
-engine::Tween* ScaleTo(const std::string& strName, engine::Vec3 scale, float seconds) {
-    engine::GameObject* object = FindSceneObject(strName, kWho);
-    return object ? &engine::tween::scale(*object, scale, seconds) : nullptr;
-}
-
-engine::Tween* FadeText(const std::string& strName, float alpha, float seconds) {
-    engine::Text* text = TextOf(strName);
-    return text ? &engine::tween::fade(*text, alpha, seconds) : nullptr;
-}
-
-void MoveOut(const std::string& strName, float y, float delay) {
-    if (engine::Tween* tween = MoveY(strName, y, 0.3f)) tween->setDelay(delay).setEase(engine::Ease::OutBack);
-}
 
 // A value tween on the manager's object that shows each value in a text with the given formatting.
 template <class Format>
@@ -135,7 +115,7 @@ void CChallengeManager::start() {
     m_nKanjiNumberList.clear();
     m_nKanjiReibunNumberList.clear();
     m_nSelectKanjiNumberList.clear();
-    m_TimerText = TextOf("TestBottomBarTimeText");
+    m_TimerText = TextOf("TestBottomBarTimeText", kWho);
 
     Localize();
     InAnimation();
@@ -183,13 +163,7 @@ void CChallengeManager::Localize() {
 
 void CChallengeManager::InAnimation() {
     m_IsAnimation = true;
-    if (engine::Tween* grow = ScaleTo("ModoruButton", {1.0f, 1.0f, 1.0f}, 0.3f)) grow->setEase(engine::Ease::OutBack);
-    if (engine::Tween* fade = FadeText("TitleText", 0.8f, 0.5f)) {
-        fade->setEase(engine::Ease::Linear).onComplete(WhileAlive(*this, [this] { InAnimationComplte(); }));
-    } else {
-        // Without the title nothing would end the in-animation; the run still has to begin.
-        InAnimationComplte();
-    }
+    test_run_steps::InAnimation(kWho, WhileAlive(*this, [this] { InAnimationComplte(); }));
 }
 
 void CChallengeManager::InAnimationComplte() {
@@ -203,46 +177,18 @@ void CChallengeManager::CreateQuestionList() {
     const int first = CKanjiData::m_nStartIdNumber;
     std::vector<int> pool;
     for (int id = first; id < first + CKanjiData::m_nMaxKanjiCount; ++id) pool.push_back(id);
-    for (int i = 0; i < QUESTIONCOUNT && !pool.empty(); ++i) {
-        const int r = engine::Random::range(0, static_cast<int>(pool.size()));
-        m_nKanjiNumberList.push_back(pool[static_cast<std::size_t>(r)]);
-        pool.erase(pool.begin() + r);
-    }
+    test_run_steps::DrawFromPool(m_nKanjiNumberList, pool, QUESTIONCOUNT);
 }
 
 void CChallengeManager::StartCountDown() {
-    engine::GameObject* countDown = FindSceneObject("CountDownText", kWho);
-    auto* text = ComponentOf<engine::Text>(countDown, kWho);
-    if (!countDown || !text) {
-        // Nothing would carry the count-down on; go straight to the questions.
-        CountComplete();
-        return;
-    }
-    countDown->setLocalScale({1.0f, 1.0f, 1.0f});
-    engine::tween::fade(*text, 1.0f, 0.001f);
-    if (m_nCountDonwNumber >= 1) {
-        text->setText(std::to_string(m_nCountDonwNumber));
-        engine::tween::scale(*countDown, {0.5f, 0.5f, 0.5f}, 1.0f)
-            .setEase(engine::Ease::Linear)
-            .onComplete(WhileAlive(*this, [this] { StartCountDown(); }));
-        engine::tween::fade(*text, 0.0f, 1.0f).setEase(engine::Ease::Linear);
-        --m_nCountDonwNumber;
-    } else {
-        text->setText(Text("StartText"));
-        text->setFontSize(100);
-        engine::tween::scale(*countDown, {0.0f, 0.0f, 0.0f}, 0.2f)
-            .setDelay(0.8f)
-            .setEase(engine::Ease::Linear)
-            .onComplete(WhileAlive(*this, [this] { CountComplete(); }));
-        engine::tween::fade(*text, 0.0f, 0.2f).setDelay(0.8f).setEase(engine::Ease::Linear);
-        CSoundManager::Instance().PlayQuizStartSound();
-    }
+    test_run_steps::CountDownStep(m_nCountDonwNumber, kWho, WhileAlive(*this, [this] { StartCountDown(); }),
+                                  WhileAlive(*this, [this] { CountComplete(); }));
 }
 
 void CChallengeManager::CountComplete() {
     m_nScreenNumber = ScreenIsTest;
-    MoveY("TestBottomBar", kBottomBarShownY, 0.5f);
-    ScaleNow("CountDownText", {0.0f, 0.0f, 0.0f});
+    MoveY("TestBottomBar", kBottomBarShownY, 0.5f, kWho);
+    ScaleNow("CountDownText", {0.0f, 0.0f, 0.0f}, kWho);
     SetQuestion();
 }
 
@@ -358,13 +304,13 @@ void CChallengeManager::InQuestionAnimation() {
         invoke("InQuestionAnimationComplete", 0.1f);
         return;
     }
-    if (engine::Tween* bar = MoveY("QuestionBar", 431.0f, 0.3f)) {
+    if (engine::Tween* bar = MoveY("QuestionBar", 431.0f, 0.3f, kWho)) {
         bar->setDelay(0.1f).onComplete(WhileAlive(*this, [this] { InQuestionAnimationComplete(); }));
     } else {
         InQuestionAnimationComplete();
     }
-    if (engine::Tween* questions = MoveY("Questions", 230.0f, 0.3f)) questions->setDelay(0.05f);
-    MoveY("SelectButtons", -220.0f, 0.3f);
+    if (engine::Tween* questions = MoveY("Questions", 230.0f, 0.3f, kWho)) questions->setDelay(0.05f);
+    MoveY("SelectButtons", -220.0f, 0.3f, kWho);
 }
 
 void CChallengeManager::InQuestionAnimationComplete() {
@@ -418,14 +364,14 @@ void CChallengeManager::CheckAnswer() {
     m_nQustionCount = m_nQustionCount + 1;
     if (m_nQustionCount >= QUESTIONCOUNT) {
         m_bQuestionStart = false;
-        if (engine::Tween* bar = MoveY("TestBottomBar", -750.0f, 0.3f)) bar->setEase(engine::Ease::OutBack);
-        if (engine::Tween* bar = MoveY("QuestionBar", 800.0f, 0.3f)) {
+        if (engine::Tween* bar = MoveY("TestBottomBar", -750.0f, 0.3f, kWho)) bar->setEase(engine::Ease::OutBack);
+        if (engine::Tween* bar = MoveY("QuestionBar", 800.0f, 0.3f, kWho)) {
             bar->setDelay(0.1f).onComplete(WhileAlive(*this, [this] { TestEndSoundPlay(); }));
         } else {
             TestEndSoundPlay();
         }
-        if (engine::Tween* questions = MoveY("Questions", 800.0f, 0.3f)) questions->setDelay(0.05f);
-        MoveY("SelectButtons", -950.0f, 0.3f);
+        if (engine::Tween* questions = MoveY("Questions", 800.0f, 0.3f, kWho)) questions->setDelay(0.05f);
+        MoveY("SelectButtons", -950.0f, 0.3f, kWho);
         return;
     }
     m_IsAnimation = false;
@@ -434,20 +380,7 @@ void CChallengeManager::CheckAnswer() {
 
 void CChallengeManager::QuitInCount() {
     m_IsAnimation = true;
-    if (engine::GameObject* countDown = FindSceneObject("CountDownText", kWho)) {
-        // Stopped without their completions, so the count-down goes no further.
-        engine::tween::kill(*countDown);
-        engine::tween::moveY(*countDown, 800.0f, 0.3f);
-        if (auto* text = ComponentOf<engine::Text>(countDown, kWho))
-            engine::tween::fade(*text, 0.0f, 0.2f).setDelay(0.01f).setEase(engine::Ease::Linear);
-    }
-    if (engine::Tween* shrink = ScaleTo("ModoruButton", {0.0f, 0.0f, 0.0f}, 0.3f))
-        shrink->setEase(engine::Ease::OutBack);
-    if (engine::Tween* fade = FadeText("TitleText", 0.0f, 0.3f)) {
-        fade->setEase(engine::Ease::Linear).onComplete(WhileAlive(*this, [this] { QuitInCountAnimationComplete(); }));
-    } else {
-        QuitInCountAnimationComplete();
-    }
+    test_run_steps::LeaveCountDown(kWho, WhileAlive(*this, [this] { QuitInCountAnimationComplete(); }));
 }
 
 void CChallengeManager::QuitInCountAnimationComplete() { engine::Engine::get().loadScene(kMenuScene); }
@@ -464,17 +397,11 @@ void CChallengeManager::QuitTest() {
     // Leaving: no further press or back key may act on the run, so the advert manager is asked once.
     m_IsAnimation = true;
     m_bLeaving = true;
-    MoveOut("QuestionBar", 800.0f, 0.0f);
-    MoveOut("Questions", 800.0f, 0.05f);
-    if (engine::Tween* shrink = ScaleTo("ModoruButton", {0.0f, 0.0f, 0.0f}, 0.3f))
-        shrink->setEase(engine::Ease::OutBack);
-    if (engine::Tween* fade = FadeText("TitleText", 0.0f, 0.5f)) {
-        fade->setEase(engine::Ease::Linear).onComplete(WhileAlive(*this, [this] { ResultOutAnimationComplete(); }));
-    } else {
-        ResultOutAnimationComplete();
-    }
-    MoveOut("SelectButtons", -950.0f, 0.0f);
-    MoveOut("TestBottomBar", -750.0f, 0.0f);
+    MoveOut("QuestionBar", 800.0f, 0.0f, kWho);
+    MoveOut("Questions", 800.0f, 0.05f, kWho);
+    test_run_steps::ShrinkBackAndFadeTitle(0.5f, kWho, WhileAlive(*this, [this] { ResultOutAnimationComplete(); }));
+    MoveOut("SelectButtons", -950.0f, 0.0f, kWho);
+    MoveOut("TestBottomBar", -750.0f, 0.0f, kWho);
 }
 
 void CChallengeManager::onGui(const engine::GuiEvent& event) {
@@ -526,15 +453,15 @@ void CChallengeManager::ScoringStart() {
         test_scoring_stamp::Start(*scoring, kWho, WhileAlive(*this, [this] { ScoringStartAnimationComplete(); }));
 }
 
-void CChallengeManager::ScoringStartAnimationComplete() { ScaleNow("Scoring", {0.0f, 0.0f, 0.0f}); }
+void CChallengeManager::ScoringStartAnimationComplete() { ScaleNow("Scoring", {0.0f, 0.0f, 0.0f}, kWho); }
 
 void CChallengeManager::ResultInAnimation() {
     m_nScreenNumber = ScreenIsResult;
-    ScaleNow("Result", {1.0f, 1.0f, 1.0f});
-    MoveY("ResultTop", 398.0f, 0.5f);
-    if (engine::Tween* bottom = MoveY("ResultBottom", -39.0f, 0.5f)) bottom->setDelay(0.05f);
-    if (engine::Tween* back = MoveY("MainModoruButton", -420.0f, 0.5f)) back->setDelay(0.1f);
-    if (engine::Tween* ranking = MoveY("RankingButton", -420.0f, 0.5f)) {
+    ScaleNow("Result", {1.0f, 1.0f, 1.0f}, kWho);
+    MoveY("ResultTop", 398.0f, 0.5f, kWho);
+    if (engine::Tween* bottom = MoveY("ResultBottom", -39.0f, 0.5f, kWho)) bottom->setDelay(0.05f);
+    if (engine::Tween* back = MoveY("MainModoruButton", -420.0f, 0.5f, kWho)) back->setDelay(0.1f);
+    if (engine::Tween* ranking = MoveY("RankingButton", -420.0f, 0.5f, kWho)) {
         ranking->setDelay(0.15f).onComplete(WhileAlive(*this, [this] { ResultInAnimationComplete(); }));
     } else {
         ResultInAnimationComplete();
@@ -614,21 +541,15 @@ void CChallengeManager::ResultOutAnimation() {
     // once, and games-services answers no longer act.
     m_IsAnimation = true;
     m_bLeaving = true;
-    ScaleNow("Result", {1.0f, 1.0f, 1.0f});
-    MoveY("ResultTop", 800.0f, 0.3f);
-    MoveY("ResultBottom", -950.0f, 0.3f);
-    if (engine::Tween* back = MoveY("MainModoruButton", -800.0f, 0.3f))
+    ScaleNow("Result", {1.0f, 1.0f, 1.0f}, kWho);
+    MoveY("ResultTop", 800.0f, 0.3f, kWho);
+    MoveY("ResultBottom", -950.0f, 0.3f, kWho);
+    if (engine::Tween* back = MoveY("MainModoruButton", -800.0f, 0.3f, kWho))
         back->setDelay(0.05f).setEase(engine::Ease::OutBack);
-    if (engine::Tween* ranking = MoveY("RankingButton", -800.0f, 0.3f))
+    if (engine::Tween* ranking = MoveY("RankingButton", -800.0f, 0.3f, kWho))
         ranking->setDelay(0.1f).setEase(engine::Ease::OutBack);
     if (engine::GameObject* icon = FindSceneObject("HighscoreIcon", kWho)) engine::tween::kill(*icon);
-    if (engine::Tween* shrink = ScaleTo("ModoruButton", {0.0f, 0.0f, 0.0f}, 0.3f))
-        shrink->setEase(engine::Ease::OutBack);
-    if (engine::Tween* fade = FadeText("TitleText", 0.0f, 0.5f)) {
-        fade->setEase(engine::Ease::Linear).onComplete(WhileAlive(*this, [this] { ResultOutAnimationComplete(); }));
-    } else {
-        ResultOutAnimationComplete();
-    }
+    test_run_steps::ShrinkBackAndFadeTitle(0.5f, kWho, WhileAlive(*this, [this] { ResultOutAnimationComplete(); }));
     if (auto* adverts = ComponentOf<CAdmobManeger>(FindSceneObject("AdmobManeger", kWho), kWho)) adverts->BannerHide();
 }
 

@@ -15,6 +15,7 @@
 #include "services/CTextManager.h"
 #include "services/SceneAccess.h"
 #include "test/CTestButtonScript.h"
+#include "test/CTestRunSteps.h"
 #include "test/CTestScoringStamp.h"
 #include "test/CTestSentenceRow.h"
 
@@ -30,37 +31,14 @@ using scene_access::ComponentOf;
 using scene_access::FindSceneObject;
 using scene_access::SetText;
 using scene_access::WhileAlive;
+using test_run_steps::FadeText;
+using test_run_steps::MoveOut;
+using test_run_steps::MoveY;
+using test_run_steps::ScaleNow;
+using test_run_steps::ScaleTo;
+using test_run_steps::TextOf;
 
 std::string Text(const char* strId) { return CTextManager::Instance().GetTextObject(strId); }
-
-engine::Text* TextOf(const std::string& strName) {
-    return ComponentOf<engine::Text>(FindSceneObject(strName, kWho), kWho);
-}
-
-void ScaleNow(const std::string& strName, engine::Vec3 scale) {
-    if (auto* object = FindSceneObject(strName, kWho)) object->setLocalScale(scale);
-}
-
-// Starts a world-y move of a named object; nothing (and a log line) when it is missing.
-engine::Tween* MoveY(const std::string& strName, float y, float seconds) {
-    engine::GameObject* object = FindSceneObject(strName, kWho);
-    return object ? &engine::tween::moveY(*object, y, seconds) : nullptr;
-}
-
-engine::Tween* ScaleTo(const std::string& strName, engine::Vec3 scale, float seconds) {
-    engine::GameObject* object = FindSceneObject(strName, kWho);
-    return object ? &engine::tween::scale(*object, scale, seconds) : nullptr;
-}
-
-engine::Tween* FadeText(const std::string& strName, float alpha, float seconds) {
-    engine::Text* text = TextOf(strName);
-    return text ? &engine::tween::fade(*text, alpha, seconds) : nullptr;
-}
-
-// A move out with the overshoot of the question's parts.
-void MoveOut(const std::string& strName, float y, float delay) {
-    if (engine::Tween* tween = MoveY(strName, y, 0.3f)) tween->setDelay(delay).setEase(engine::Ease::OutBack);
-}
 
 } // namespace
 
@@ -186,13 +164,7 @@ void CTestManager::Localize() {
 
 void CTestManager::InAnimation() {
     m_IsAnimation = true;
-    if (engine::Tween* grow = ScaleTo("ModoruButton", {1.0f, 1.0f, 1.0f}, 0.3f)) grow->setEase(engine::Ease::OutBack);
-    if (engine::Tween* fade = FadeText("TitleText", 0.8f, 0.5f)) {
-        fade->setEase(engine::Ease::Linear).onComplete(WhileAlive(*this, [this] { InAnimationComplte(); }));
-    } else {
-        // Without the title nothing would end the in-animation; the run still has to begin.
-        InAnimationComplte();
-    }
+    test_run_steps::InAnimation(kWho, WhileAlive(*this, [this] { InAnimationComplte(); }));
 }
 
 void CTestManager::InAnimationComplte() {
@@ -223,46 +195,18 @@ void CTestManager::CreateQuestionList() {
             if (std::find(m_nKanjiNumberList.begin(), m_nKanjiNumberList.end(), id) == m_nKanjiNumberList.end())
                 pool.push_back(id);
     }
-    while (static_cast<int>(m_nKanjiNumberList.size()) < kQuestionCount && !pool.empty()) {
-        const int r = engine::Random::range(0, static_cast<int>(pool.size()));
-        m_nKanjiNumberList.push_back(pool[static_cast<std::size_t>(r)]);
-        pool.erase(pool.begin() + r);
-    }
+    test_run_steps::DrawFromPool(m_nKanjiNumberList, pool, kQuestionCount);
 }
 
 void CTestManager::StartCountDown() {
-    engine::GameObject* countDown = FindSceneObject("CountDownText", kWho);
-    auto* text = ComponentOf<engine::Text>(countDown, kWho);
-    if (!countDown || !text) {
-        // Nothing would carry the count-down on; go straight to the questions.
-        CountComplete();
-        return;
-    }
-    countDown->setLocalScale({1.0f, 1.0f, 1.0f});
-    engine::tween::fade(*text, 1.0f, 0.001f);
-    if (m_nCountDonwNumber >= 1) {
-        text->setText(std::to_string(m_nCountDonwNumber));
-        engine::tween::scale(*countDown, {0.5f, 0.5f, 0.5f}, 1.0f)
-            .setEase(engine::Ease::Linear)
-            .onComplete(WhileAlive(*this, [this] { StartCountDown(); }));
-        engine::tween::fade(*text, 0.0f, 1.0f).setEase(engine::Ease::Linear);
-        --m_nCountDonwNumber;
-    } else {
-        text->setText(Text("StartText"));
-        text->setFontSize(100);
-        engine::tween::scale(*countDown, {0.0f, 0.0f, 0.0f}, 0.2f)
-            .setDelay(0.8f)
-            .setEase(engine::Ease::Linear)
-            .onComplete(WhileAlive(*this, [this] { CountComplete(); }));
-        engine::tween::fade(*text, 0.0f, 0.2f).setDelay(0.8f).setEase(engine::Ease::Linear);
-        CSoundManager::Instance().PlayQuizStartSound();
-    }
+    test_run_steps::CountDownStep(m_nCountDonwNumber, kWho, WhileAlive(*this, [this] { StartCountDown(); }),
+                                  WhileAlive(*this, [this] { CountComplete(); }));
 }
 
 void CTestManager::CountComplete() {
     m_nScreenNumber = ScreenIsTest;
-    MoveY("TestBottomBar", kBottomBarShownY, 0.5f);
-    ScaleNow("CountDownText", {0.0f, 0.0f, 0.0f});
+    MoveY("TestBottomBar", kBottomBarShownY, 0.5f, kWho);
+    ScaleNow("CountDownText", {0.0f, 0.0f, 0.0f}, kWho);
     SetQuestion();
 }
 
@@ -410,14 +354,14 @@ std::vector<int> CTestManager::GetKanjiIDArrayList(int nCorrectNumber, int nTota
 void CTestManager::InQuestionAnimation() {
     m_IsAnimation = true;
     if (isInvoking("StartTimerProgressBar")) cancelInvoke("StartTimerProgressBar");
-    if (engine::Tween* bar = MoveY("QuestionBar", 431.0f, 0.3f)) {
+    if (engine::Tween* bar = MoveY("QuestionBar", 431.0f, 0.3f, kWho)) {
         bar->setDelay(0.1f).onComplete(WhileAlive(*this, [this] { InQuestionAnimationComplete(); }));
     } else {
         InQuestionAnimationComplete();
     }
-    if (engine::Tween* questions = MoveY("Questions", 249.0f, 0.3f)) questions->setDelay(0.05f);
-    MoveY("Timer", 100.0f, 0.3f);
-    MoveY("SelectButtons", -220.0f, 0.3f);
+    if (engine::Tween* questions = MoveY("Questions", 249.0f, 0.3f, kWho)) questions->setDelay(0.05f);
+    MoveY("Timer", 100.0f, 0.3f, kWho);
+    MoveY("SelectButtons", -220.0f, 0.3f, kWho);
 }
 
 void CTestManager::InQuestionAnimationComplete() {
@@ -450,15 +394,15 @@ void CTestManager::OutQuestionAnimation(int nSelectNumber) {
     m_IsAnimation = true;
     const int n = m_nQustionCount;
     m_nSelectKanjiNumberList.push_back(nSelectNumber);
-    MoveOut("QuestionBar", 800.0f, 0.0f);
-    MoveOut("Questions", 800.0f, 0.05f);
-    if (engine::Tween* timer = MoveY("Timer", 800.0f, 0.3f)) {
+    MoveOut("QuestionBar", 800.0f, 0.0f, kWho);
+    MoveOut("Questions", 800.0f, 0.05f, kWho);
+    if (engine::Tween* timer = MoveY("Timer", 800.0f, 0.3f, kWho)) {
         timer->setDelay(0.1f).setEase(engine::Ease::OutBack).onComplete(
             WhileAlive(*this, [this] { OutQuestionAnimationComplete(); }));
     } else {
         OutQuestionAnimationComplete();
     }
-    MoveOut("SelectButtons", -950.0f, 0.0f);
+    MoveOut("SelectButtons", -950.0f, 0.0f, kWho);
     if (CheckQuestion(n)) {
         CSoundManager::Instance().PlayOkSound();
     } else {
@@ -497,7 +441,7 @@ void CTestManager::CheckAnswer() {
     if (n < m_nKanjiNumberList.size()) RaiseKey(KanjiKey(m_nKanjiNumberList[n], "_Shutudai"));
     m_nQustionCount = m_nQustionCount + 1;
     if (m_nQustionCount >= kQuestionCount) {
-        if (engine::Tween* bar = MoveY("TestBottomBar", -750.0f, 0.3f)) bar->setEase(engine::Ease::OutBack);
+        if (engine::Tween* bar = MoveY("TestBottomBar", -750.0f, 0.3f, kWho)) bar->setEase(engine::Ease::OutBack);
         invoke("TestEndSoundPlay", 0.1f);
         m_bTimeOver = false;
         return;
@@ -507,20 +451,7 @@ void CTestManager::CheckAnswer() {
 
 void CTestManager::QuitInCount() {
     m_IsAnimation = true;
-    if (engine::GameObject* countDown = FindSceneObject("CountDownText", kWho)) {
-        // Stopped without their completions, so the count-down goes no further.
-        engine::tween::kill(*countDown);
-        engine::tween::moveY(*countDown, 800.0f, 0.3f);
-        if (auto* text = ComponentOf<engine::Text>(countDown, kWho))
-            engine::tween::fade(*text, 0.0f, 0.2f).setDelay(0.01f).setEase(engine::Ease::Linear);
-    }
-    if (engine::Tween* shrink = ScaleTo("ModoruButton", {0.0f, 0.0f, 0.0f}, 0.3f))
-        shrink->setEase(engine::Ease::OutBack);
-    if (engine::Tween* fade = FadeText("TitleText", 0.0f, 0.3f)) {
-        fade->setEase(engine::Ease::Linear).onComplete(WhileAlive(*this, [this] { QuitInCountAnimationComplete(); }));
-    } else {
-        QuitInCountAnimationComplete();
-    }
+    test_run_steps::LeaveCountDown(kWho, WhileAlive(*this, [this] { QuitInCountAnimationComplete(); }));
 }
 
 void CTestManager::QuitInCountAnimationComplete() { engine::Engine::get().loadScene("TestMenu"); }
@@ -545,18 +476,12 @@ void CTestManager::QuitTest() {
     cancelInvoke("StartTimerProgressBar");
     cancelInvoke("TestContinue");
     if (engine::GameObject* bar = FindSceneObject("TimerProgressBar", kWho)) engine::tween::kill(*bar);
-    MoveOut("QuestionBar", 800.0f, 0.0f);
-    MoveOut("Questions", 800.0f, 0.05f);
-    MoveOut("Timer", 800.0f, 0.1f);
-    if (engine::Tween* shrink = ScaleTo("ModoruButton", {0.0f, 0.0f, 0.0f}, 0.3f))
-        shrink->setEase(engine::Ease::OutBack);
-    if (engine::Tween* fade = FadeText("TitleText", 0.0f, 0.5f)) {
-        fade->setEase(engine::Ease::Linear).onComplete(WhileAlive(*this, [this] { ResultOutAnimationComplete(); }));
-    } else {
-        ResultOutAnimationComplete();
-    }
-    MoveOut("SelectButtons", -950.0f, 0.0f);
-    MoveOut("TestBottomBar", -750.0f, 0.0f);
+    MoveOut("QuestionBar", 800.0f, 0.0f, kWho);
+    MoveOut("Questions", 800.0f, 0.05f, kWho);
+    MoveOut("Timer", 800.0f, 0.1f, kWho);
+    test_run_steps::ShrinkBackAndFadeTitle(0.5f, kWho, WhileAlive(*this, [this] { ResultOutAnimationComplete(); }));
+    MoveOut("SelectButtons", -950.0f, 0.0f, kWho);
+    MoveOut("TestBottomBar", -750.0f, 0.0f, kWho);
 }
 
 void CTestManager::TestContinue() {
@@ -633,7 +558,7 @@ void CTestManager::ScoringStart() {
         test_scoring_stamp::Start(*scoring, kWho, WhileAlive(*this, [this] { ScoringStartAnimationComplete(); }));
 }
 
-void CTestManager::ScoringStartAnimationComplete() { ScaleNow("Scoring", {0.0f, 0.0f, 0.0f}); }
+void CTestManager::ScoringStartAnimationComplete() { ScaleNow("Scoring", {0.0f, 0.0f, 0.0f}, kWho); }
 
 std::string CTestManager::PerfectScoreDialogBody() const {
     const std::string kind = KindText();
@@ -676,12 +601,12 @@ void CTestManager::BestScoreCheck() {
 
 void CTestManager::ResultInAnimation() {
     m_nScreenNumber = ScreenIsResult;
-    ScaleNow("Result", {1.0f, 1.0f, 1.0f});
-    MoveY("ResultTop", 373.0f, 0.5f);
-    if (engine::Tween* praise = ScaleTo("Taihenyokudekimashita", {1.0f, 1.0f, 1.0f}, 1.0f))
+    ScaleNow("Result", {1.0f, 1.0f, 1.0f}, kWho);
+    MoveY("ResultTop", 373.0f, 0.5f, kWho);
+    if (engine::Tween* praise = ScaleTo("Taihenyokudekimashita", {1.0f, 1.0f, 1.0f}, 1.0f, kWho))
         praise->setDelay(0.5f).setEase(engine::Ease::OutBack);
-    if (engine::Tween* bottom = MoveY("ResultBottom", -38.0f, 0.5f)) bottom->setDelay(0.05f);
-    if (engine::Tween* back = MoveY("MainModoruButton", -410.0f, 0.5f)) {
+    if (engine::Tween* bottom = MoveY("ResultBottom", -38.0f, 0.5f, kWho)) bottom->setDelay(0.05f);
+    if (engine::Tween* back = MoveY("MainModoruButton", -410.0f, 0.5f, kWho)) {
         back->setDelay(0.1f).onComplete(WhileAlive(*this, [this] { ResultInAnimationComplete(); }));
     } else {
         ResultInAnimationComplete();
@@ -689,7 +614,7 @@ void CTestManager::ResultInAnimation() {
 }
 
 void CTestManager::ResultInAnimationComplete() {
-    MoveY("ResultBottomBar", kBottomBarShownY, 0.3f);
+    MoveY("ResultBottomBar", kBottomBarShownY, 0.3f, kWho);
     BestScoreCheck();
     m_IsAnimation = false;
 }
@@ -700,8 +625,8 @@ void CTestManager::ResultPanelQuestionOutAnimation(int nQuestionNumber) {
         return;
     }
     m_IsAnimation = true;
-    ScaleTo("ResultShousaiPanelQuestionPostion", {0.0f, 0.0f, 0.0f}, 0.1f);
-    engine::Tween* close = ScaleTo("ShousaiPanel", {0.0f, 0.0f, 0.0f}, 0.1f);
+    ScaleTo("ResultShousaiPanelQuestionPostion", {0.0f, 0.0f, 0.0f}, 0.1f, kWho);
+    engine::Tween* close = ScaleTo("ShousaiPanel", {0.0f, 0.0f, 0.0f}, 0.1f, kWho);
     if (close) close->setDelay(0.1f);
     if (nQuestionNumber == -1) {
         m_IsAnimation = false;
@@ -744,7 +669,7 @@ void CTestManager::SetResultPanelQuestion() {
         if (a != -1) chosen = BushuAt(a);
         break;
     case 1:
-        ScaleNow("ResultShousaiPanelQuestion", {0.0f, 0.0f, 0.0f});
+        ScaleNow("ResultShousaiPanelQuestion", {0.0f, 0.0f, 0.0f}, kWho);
         FillResultSentence(n);
         SetText(FindSceneObject("ResultShousaiPanelSeikaiText", kWho), KanjiAt(p), kWho);
         if (a != -1) chosen = KanjiAt(a);
@@ -754,13 +679,13 @@ void CTestManager::SetResultPanelQuestion() {
     if (filled) {
         if (a == -1) {
             CTextManager::Instance().SetTextObject("ResultShousaiPanelSelectText", "TimeUpText");
-        } else if (auto* select = TextOf("ResultShousaiPanelSelectText")) {
+        } else if (auto* select = TextOf("ResultShousaiPanelSelectText", kWho)) {
             select->setFontSize(65);
             select->setText(chosen);
         }
     }
-    ScaleTo("ShousaiPanel", {1.0f, 1.0f, 1.0f}, 0.2f);
-    if (engine::Tween* marker = ScaleTo("ResultShousaiPanelQuestionPostion", {1.0f, 1.0f, 1.0f}, 0.1f)) {
+    ScaleTo("ShousaiPanel", {1.0f, 1.0f, 1.0f}, 0.2f, kWho);
+    if (engine::Tween* marker = ScaleTo("ResultShousaiPanelQuestionPostion", {1.0f, 1.0f, 1.0f}, 0.1f, kWho)) {
         marker->setDelay(0.2f).onComplete(WhileAlive(*this, [this] { ResultPanelQuestionAnimationComplete(); }));
     } else {
         ResultPanelQuestionAnimationComplete();
@@ -789,20 +714,14 @@ void CTestManager::ResultOutAnimation() {
     // One leaving per scene: presses and the back key are refused from here on, so the advert manager is asked
     // once.
     m_IsAnimation = true;
-    ScaleNow("Result", {1.0f, 1.0f, 1.0f});
-    MoveY("ResultTop", 800.0f, 0.3f);
-    MoveY("ResultBottom", -950.0f, 0.3f);
-    if (engine::Tween* back = MoveY("MainModoruButton", -800.0f, 0.3f))
+    ScaleNow("Result", {1.0f, 1.0f, 1.0f}, kWho);
+    MoveY("ResultTop", 800.0f, 0.3f, kWho);
+    MoveY("ResultBottom", -950.0f, 0.3f, kWho);
+    if (engine::Tween* back = MoveY("MainModoruButton", -800.0f, 0.3f, kWho))
         back->setDelay(0.05f).setEase(engine::Ease::OutBack);
     if (engine::GameObject* icon = FindSceneObject("HiscroeIcon", kWho)) engine::tween::kill(*icon);
-    if (engine::Tween* bar = MoveY("ResultBottomBar", -750.0f, 0.3f)) bar->setEase(engine::Ease::OutBack);
-    if (engine::Tween* shrink = ScaleTo("ModoruButton", {0.0f, 0.0f, 0.0f}, 0.3f))
-        shrink->setEase(engine::Ease::OutBack);
-    if (engine::Tween* fade = FadeText("TitleText", 0.0f, 0.5f)) {
-        fade->setEase(engine::Ease::Linear).onComplete(WhileAlive(*this, [this] { ResultOutAnimationComplete(); }));
-    } else {
-        ResultOutAnimationComplete();
-    }
+    if (engine::Tween* bar = MoveY("ResultBottomBar", -750.0f, 0.3f, kWho)) bar->setEase(engine::Ease::OutBack);
+    test_run_steps::ShrinkBackAndFadeTitle(0.5f, kWho, WhileAlive(*this, [this] { ResultOutAnimationComplete(); }));
     if (auto* adverts = scene_access::ComponentOf<CAdmobManeger>(FindSceneObject("AdmobManeger", kWho), kWho))
         adverts->BannerHide();
 }

@@ -1,0 +1,111 @@
+#include "test/CTestRunSteps.h"
+
+#include "engine/GameObject.h"
+#include "engine/Time.h"
+#include "engine/Tween.h"
+#include "engine/Ui.h"
+#include "services/CSoundManager.h"
+#include "services/CTextManager.h"
+#include "services/SceneAccess.h"
+
+namespace test_run_steps {
+
+using scene_access::ComponentOf;
+using scene_access::FindSceneObject;
+
+engine::Text* TextOf(const std::string& strName, const char* strWho) {
+    return ComponentOf<engine::Text>(FindSceneObject(strName, strWho), strWho);
+}
+
+void ScaleNow(const std::string& strName, engine::Vec3 scale, const char* strWho) {
+    if (auto* object = FindSceneObject(strName, strWho)) object->setLocalScale(scale);
+}
+
+engine::Tween* MoveY(const std::string& strName, float y, float seconds, const char* strWho) {
+    engine::GameObject* object = FindSceneObject(strName, strWho);
+    return object ? &engine::tween::moveY(*object, y, seconds) : nullptr;
+}
+
+engine::Tween* ScaleTo(const std::string& strName, engine::Vec3 scale, float seconds, const char* strWho) {
+    engine::GameObject* object = FindSceneObject(strName, strWho);
+    return object ? &engine::tween::scale(*object, scale, seconds) : nullptr;
+}
+
+engine::Tween* FadeText(const std::string& strName, float alpha, float seconds, const char* strWho) {
+    engine::Text* text = TextOf(strName, strWho);
+    return text ? &engine::tween::fade(*text, alpha, seconds) : nullptr;
+}
+
+void MoveOut(const std::string& strName, float y, float delay, const char* strWho) {
+    if (engine::Tween* tween = MoveY(strName, y, 0.3f, strWho)) tween->setDelay(delay).setEase(engine::Ease::OutBack);
+}
+
+void DrawFromPool(std::vector<int>& out, std::vector<int>& pool, int count) {
+    while (static_cast<int>(out.size()) < count && !pool.empty()) {
+        const int r = engine::Random::range(0, static_cast<int>(pool.size()));
+        out.push_back(pool[static_cast<std::size_t>(r)]);
+        pool.erase(pool.begin() + r);
+    }
+}
+
+void InAnimation(const char* strWho, const std::function<void()>& onDone) {
+    if (engine::Tween* grow = ScaleTo("ModoruButton", {1.0f, 1.0f, 1.0f}, 0.3f, strWho))
+        grow->setEase(engine::Ease::OutBack);
+    if (engine::Tween* fade = FadeText("TitleText", 0.8f, 0.5f, strWho)) {
+        fade->setEase(engine::Ease::Linear).onComplete(onDone);
+    } else {
+        // Without the title nothing would end the in-animation; the run still has to begin.
+        onDone();
+    }
+}
+
+void CountDownStep(int& nCount, const char* strWho, const std::function<void()>& onStep,
+                   const std::function<void()>& onDone) {
+    engine::GameObject* countDown = FindSceneObject("CountDownText", strWho);
+    auto* text = ComponentOf<engine::Text>(countDown, strWho);
+    if (!countDown || !text) {
+        // Nothing would carry the count-down on; go straight to the questions.
+        onDone();
+        return;
+    }
+    countDown->setLocalScale({1.0f, 1.0f, 1.0f});
+    engine::tween::fade(*text, 1.0f, 0.001f);
+    if (nCount >= 1) {
+        text->setText(std::to_string(nCount));
+        engine::tween::scale(*countDown, {0.5f, 0.5f, 0.5f}, 1.0f).setEase(engine::Ease::Linear).onComplete(onStep);
+        engine::tween::fade(*text, 0.0f, 1.0f).setEase(engine::Ease::Linear);
+        --nCount;
+    } else {
+        text->setText(CTextManager::Instance().GetTextObject("StartText"));
+        text->setFontSize(100);
+        engine::tween::scale(*countDown, {0.0f, 0.0f, 0.0f}, 0.2f)
+            .setDelay(0.8f)
+            .setEase(engine::Ease::Linear)
+            .onComplete(onDone);
+        engine::tween::fade(*text, 0.0f, 0.2f).setDelay(0.8f).setEase(engine::Ease::Linear);
+        CSoundManager::Instance().PlayQuizStartSound();
+    }
+}
+
+void LeaveCountDown(const char* strWho, const std::function<void()>& onDone) {
+    if (engine::GameObject* countDown = FindSceneObject("CountDownText", strWho)) {
+        // Stopped without their completions, so the count-down goes no further.
+        engine::tween::kill(*countDown);
+        engine::tween::moveY(*countDown, 800.0f, 0.3f);
+        if (auto* text = ComponentOf<engine::Text>(countDown, strWho))
+            engine::tween::fade(*text, 0.0f, 0.2f).setDelay(0.01f).setEase(engine::Ease::Linear);
+    }
+    ShrinkBackAndFadeTitle(0.3f, strWho, onDone);
+}
+
+void ShrinkBackAndFadeTitle(float fFadeSeconds, const char* strWho, const std::function<void()>& onDone) {
+    if (engine::Tween* shrink = ScaleTo("ModoruButton", {0.0f, 0.0f, 0.0f}, 0.3f, strWho))
+        shrink->setEase(engine::Ease::OutBack);
+    if (engine::Tween* fade = FadeText("TitleText", 0.0f, fFadeSeconds, strWho)) {
+        fade->setEase(engine::Ease::Linear).onComplete(onDone);
+    } else {
+        onDone();
+    }
+}
+
+} // namespace test_run_steps

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "engine/Math.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Text;
+class Tween;
+} // namespace engine
+
+// Steps the test run and the challenge run take alike on their scenes, which share the object names
+// ("CountDownText", "ModoruButton", "TitleText", "QuestionBar", "Questions", "SelectButtons", ...). Every
+// lookup logs a missing object with strWho and skips that step; a step whose completion would carry the run on
+// calls it at once when its object is missing.
+namespace test_run_steps {
+
+engine::Text* TextOf(const std::string& strName, const char* strWho);
+void ScaleNow(const std::string& strName, engine::Vec3 scale, const char* strWho);
+// Starts a world-y move of a named object; nothing (and a log line) when it is missing.
+engine::Tween* MoveY(const std::string& strName, float y, float seconds, const char* strWho);
+engine::Tween* ScaleTo(const std::string& strName, engine::Vec3 scale, float seconds, const char* strWho);
+engine::Tween* FadeText(const std::string& strName, float alpha, float seconds, const char* strWho);
+// A move out with the overshoot of the question's parts.
+void MoveOut(const std::string& strName, float y, float delay, const char* strWho);
+
+// Moves count kanji from pool, each drawn at random, to the end of out (until out holds count or the pool is
+// empty).
+void DrawFromPool(std::vector<int>& out, std::vector<int>& pool, int count);
+
+// The back button grows in and the title fades in; onDone when the title has faded in.
+void InAnimation(const char* strWho, const std::function<void()>& onDone);
+// One step of the count-down: nCount (then one less) shrinking and fading over a second, then onStep; at 0 the
+// start text, the start sound, and onDone when it has gone. onDone at once when "CountDownText" is missing.
+void CountDownStep(int& nCount, const char* strWho, const std::function<void()>& onStep,
+                   const std::function<void()>& onDone);
+// The count-down leaves upwards, stopped without its completions; then as ShrinkBackAndFadeTitle over 0.3 s.
+void LeaveCountDown(const char* strWho, const std::function<void()>& onDone);
+// The back button shrinks and the title fades out over fFadeSeconds; onDone when the title has faded out.
+void ShrinkBackAndFadeTitle(float fFadeSeconds, const char* strWho, const std::function<void()>& onDone);
+
+} // namespace test_run_steps
