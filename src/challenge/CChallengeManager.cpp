@@ -11,7 +11,6 @@
 #include "engine/Tween.h"
 #include "engine/Ui.h"
 #include "engine/Utf.h"
-#include "services/CAdmobManeger.h"
 #include "services/CCommonDialgoBox.h"
 #include "services/CSoundManager.h"
 #include "services/CTextManager.h"
@@ -304,13 +303,7 @@ void CChallengeManager::InQuestionAnimation() {
         invoke("InQuestionAnimationComplete", 0.1f);
         return;
     }
-    if (engine::Tween* bar = MoveY("QuestionBar", 431.0f, 0.3f, kWho)) {
-        bar->setDelay(0.1f).onComplete(WhileAlive(*this, [this] { InQuestionAnimationComplete(); }));
-    } else {
-        InQuestionAnimationComplete();
-    }
-    if (engine::Tween* questions = MoveY("Questions", 230.0f, 0.3f, kWho)) questions->setDelay(0.05f);
-    MoveY("SelectButtons", -220.0f, 0.3f, kWho);
+    test_run_steps::SlideInQuestion(230.0f, false, kWho, WhileAlive(*this, [this] { InQuestionAnimationComplete(); }));
 }
 
 void CChallengeManager::InQuestionAnimationComplete() {
@@ -397,11 +390,7 @@ void CChallengeManager::QuitTest() {
     // Leaving: no further press or back key may act on the run, so the advert manager is asked once.
     m_IsAnimation = true;
     m_bLeaving = true;
-    MoveOut("QuestionBar", 800.0f, 0.0f, kWho);
-    MoveOut("Questions", 800.0f, 0.05f, kWho);
-    test_run_steps::ShrinkBackAndFadeTitle(0.5f, kWho, WhileAlive(*this, [this] { ResultOutAnimationComplete(); }));
-    MoveOut("SelectButtons", -950.0f, 0.0f, kWho);
-    MoveOut("TestBottomBar", -750.0f, 0.0f, kWho);
+    test_run_steps::LeaveQuestionScreen(false, kWho, WhileAlive(*this, [this] { ResultOutAnimationComplete(); }));
 }
 
 void CChallengeManager::onGui(const engine::GuiEvent& event) {
@@ -541,24 +530,12 @@ void CChallengeManager::ResultOutAnimation() {
     // once, and games-services answers no longer act.
     m_IsAnimation = true;
     m_bLeaving = true;
-    ScaleNow("Result", {1.0f, 1.0f, 1.0f}, kWho);
-    MoveY("ResultTop", 800.0f, 0.3f, kWho);
-    MoveY("ResultBottom", -950.0f, 0.3f, kWho);
-    if (engine::Tween* back = MoveY("MainModoruButton", -800.0f, 0.3f, kWho))
-        back->setDelay(0.05f).setEase(engine::Ease::OutBack);
+    test_run_steps::SlideOutResult(kWho);
     if (engine::Tween* ranking = MoveY("RankingButton", -800.0f, 0.3f, kWho))
         ranking->setDelay(0.1f).setEase(engine::Ease::OutBack);
     if (engine::GameObject* icon = FindSceneObject("HighscoreIcon", kWho)) engine::tween::kill(*icon);
     test_run_steps::ShrinkBackAndFadeTitle(0.5f, kWho, WhileAlive(*this, [this] { ResultOutAnimationComplete(); }));
-    if (auto* adverts = ComponentOf<CAdmobManeger>(FindSceneObject("AdmobManeger", kWho), kWho)) adverts->BannerHide();
+    test_run_steps::HideBanner(kWho);
 }
 
-void CChallengeManager::ResultOutAnimationComplete() {
-    auto* adverts = ComponentOf<CAdmobManeger>(FindSceneObject("AdmobManeger", kWho), kWho);
-    if (!adverts) {
-        // Without the advert manager nothing would take the user back; go to the menu directly.
-        engine::Engine::get().loadScene(kMenuScene);
-        return;
-    }
-    adverts->InterstitialShow();
-}
+void CChallengeManager::ResultOutAnimationComplete() { test_run_steps::ShowInterstitialOrLoad(kMenuScene, kWho); }

@@ -9,7 +9,6 @@
 #include "engine/Tween.h"
 #include "engine/Ui.h"
 #include "engine/Utf.h"
-#include "services/CAdmobManeger.h"
 #include "services/CCommonDialgoBox.h"
 #include "services/CSoundManager.h"
 #include "services/CTextManager.h"
@@ -354,14 +353,7 @@ std::vector<int> CTestManager::GetKanjiIDArrayList(int nCorrectNumber, int nTota
 void CTestManager::InQuestionAnimation() {
     m_IsAnimation = true;
     if (isInvoking("StartTimerProgressBar")) cancelInvoke("StartTimerProgressBar");
-    if (engine::Tween* bar = MoveY("QuestionBar", 431.0f, 0.3f, kWho)) {
-        bar->setDelay(0.1f).onComplete(WhileAlive(*this, [this] { InQuestionAnimationComplete(); }));
-    } else {
-        InQuestionAnimationComplete();
-    }
-    if (engine::Tween* questions = MoveY("Questions", 249.0f, 0.3f, kWho)) questions->setDelay(0.05f);
-    MoveY("Timer", 100.0f, 0.3f, kWho);
-    MoveY("SelectButtons", -220.0f, 0.3f, kWho);
+    test_run_steps::SlideInQuestion(249.0f, true, kWho, WhileAlive(*this, [this] { InQuestionAnimationComplete(); }));
 }
 
 void CTestManager::InQuestionAnimationComplete() {
@@ -476,12 +468,7 @@ void CTestManager::QuitTest() {
     cancelInvoke("StartTimerProgressBar");
     cancelInvoke("TestContinue");
     if (engine::GameObject* bar = FindSceneObject("TimerProgressBar", kWho)) engine::tween::kill(*bar);
-    MoveOut("QuestionBar", 800.0f, 0.0f, kWho);
-    MoveOut("Questions", 800.0f, 0.05f, kWho);
-    MoveOut("Timer", 800.0f, 0.1f, kWho);
-    test_run_steps::ShrinkBackAndFadeTitle(0.5f, kWho, WhileAlive(*this, [this] { ResultOutAnimationComplete(); }));
-    MoveOut("SelectButtons", -950.0f, 0.0f, kWho);
-    MoveOut("TestBottomBar", -750.0f, 0.0f, kWho);
+    test_run_steps::LeaveQuestionScreen(true, kWho, WhileAlive(*this, [this] { ResultOutAnimationComplete(); }));
 }
 
 void CTestManager::TestContinue() {
@@ -714,26 +701,13 @@ void CTestManager::ResultOutAnimation() {
     // One leaving per scene: presses and the back key are refused from here on, so the advert manager is asked
     // once.
     m_IsAnimation = true;
-    ScaleNow("Result", {1.0f, 1.0f, 1.0f}, kWho);
-    MoveY("ResultTop", 800.0f, 0.3f, kWho);
-    MoveY("ResultBottom", -950.0f, 0.3f, kWho);
-    if (engine::Tween* back = MoveY("MainModoruButton", -800.0f, 0.3f, kWho))
-        back->setDelay(0.05f).setEase(engine::Ease::OutBack);
+    test_run_steps::SlideOutResult(kWho);
     if (engine::GameObject* icon = FindSceneObject("HiscroeIcon", kWho)) engine::tween::kill(*icon);
     if (engine::Tween* bar = MoveY("ResultBottomBar", -750.0f, 0.3f, kWho)) bar->setEase(engine::Ease::OutBack);
     test_run_steps::ShrinkBackAndFadeTitle(0.5f, kWho, WhileAlive(*this, [this] { ResultOutAnimationComplete(); }));
-    if (auto* adverts = scene_access::ComponentOf<CAdmobManeger>(FindSceneObject("AdmobManeger", kWho), kWho))
-        adverts->BannerHide();
+    test_run_steps::HideBanner(kWho);
 }
 
-void CTestManager::ResultOutAnimationComplete() {
-    auto* adverts = scene_access::ComponentOf<CAdmobManeger>(FindSceneObject("AdmobManeger", kWho), kWho);
-    if (!adverts) {
-        // Without the advert manager nothing would take the user back; go to the menu directly.
-        engine::Engine::get().loadScene("TestMenu");
-        return;
-    }
-    adverts->InterstitialShow();
-}
+void CTestManager::ResultOutAnimationComplete() { test_run_steps::ShowInterstitialOrLoad("TestMenu", kWho); }
 
 void CTestManager::InterstitialADCloseCallback() { engine::Engine::get().loadScene("TestMenu"); }

@@ -4,6 +4,8 @@
 #include "engine/Time.h"
 #include "engine/Tween.h"
 #include "engine/Ui.h"
+#include "engine/Engine.h"
+#include "services/CAdmobManeger.h"
 #include "services/CSoundManager.h"
 #include "services/CTextManager.h"
 #include "services/SceneAccess.h"
@@ -106,6 +108,49 @@ void ShrinkBackAndFadeTitle(float fFadeSeconds, const char* strWho, const std::f
     } else {
         onDone();
     }
+}
+
+void SlideInQuestion(float fQuestionsY, bool bWithTimer, const char* strWho, const std::function<void()>& onDone) {
+    if (engine::Tween* bar = MoveY("QuestionBar", 431.0f, 0.3f, strWho)) {
+        bar->setDelay(0.1f).onComplete(onDone);
+    } else {
+        onDone();
+    }
+    if (engine::Tween* questions = MoveY("Questions", fQuestionsY, 0.3f, strWho)) questions->setDelay(0.05f);
+    if (bWithTimer) MoveY("Timer", 100.0f, 0.3f, strWho);
+    MoveY("SelectButtons", -220.0f, 0.3f, strWho);
+}
+
+void LeaveQuestionScreen(bool bWithTimer, const char* strWho, const std::function<void()>& onDone) {
+    MoveOut("QuestionBar", 800.0f, 0.0f, strWho);
+    MoveOut("Questions", 800.0f, 0.05f, strWho);
+    if (bWithTimer) MoveOut("Timer", 800.0f, 0.1f, strWho);
+    ShrinkBackAndFadeTitle(0.5f, strWho, onDone);
+    MoveOut("SelectButtons", -950.0f, 0.0f, strWho);
+    MoveOut("TestBottomBar", -750.0f, 0.0f, strWho);
+}
+
+void SlideOutResult(const char* strWho) {
+    ScaleNow("Result", {1.0f, 1.0f, 1.0f}, strWho);
+    MoveY("ResultTop", 800.0f, 0.3f, strWho);
+    MoveY("ResultBottom", -950.0f, 0.3f, strWho);
+    if (engine::Tween* back = MoveY("MainModoruButton", -800.0f, 0.3f, strWho))
+        back->setDelay(0.05f).setEase(engine::Ease::OutBack);
+}
+
+void HideBanner(const char* strWho) {
+    if (auto* adverts = ComponentOf<CAdmobManeger>(FindSceneObject("AdmobManeger", strWho), strWho))
+        adverts->BannerHide();
+}
+
+void ShowInterstitialOrLoad(const char* strMenuScene, const char* strWho) {
+    auto* adverts = ComponentOf<CAdmobManeger>(FindSceneObject("AdmobManeger", strWho), strWho);
+    if (!adverts) {
+        // Without the advert manager nothing would take the user back; go to the menu directly.
+        engine::Engine::get().loadScene(strMenuScene);
+        return;
+    }
+    adverts->InterstitialShow();
 }
 
 } // namespace test_run_steps

@@ -41,4 +41,17 @@ void LeaveCountDown(const char* strWho, const std::function<void()>& onDone);
 // The back button shrinks and the title fades out over fFadeSeconds; onDone when the title has faded out.
 void ShrinkBackAndFadeTitle(float fFadeSeconds, const char* strWho, const std::function<void()>& onDone);
 
+// The question screen slides in: "QuestionBar" (onDone when it is in), "Questions" to fQuestionsY, with
+// bWithTimer the "Timer", then "SelectButtons".
+void SlideInQuestion(float fQuestionsY, bool bWithTimer, const char* strWho, const std::function<void()>& onDone);
+// The question screen leaves for good: its parts and the bottom bar move out, the back button shrinks and the
+// title fades (onDone when it has faded).
+void LeaveQuestionScreen(bool bWithTimer, const char* strWho, const std::function<void()>& onDone);
+// The first moves of the result screen leaving: "ResultTop", "ResultBottom" and "MainModoruButton" move out.
+void SlideOutResult(const char* strWho);
+void HideBanner(const char* strWho);
+// The interstitial advert, which takes the user back when it closes; without the advert manager the menu scene
+// is loaded directly.
+void ShowInterstitialOrLoad(const char* strMenuScene, const char* strWho);
+
 } // namespace test_run_steps
