@@ -7,6 +7,7 @@
 #include "services/CCommonDialgoBox.h"
 #include "services/CSoundManager.h"
 #include "services/SceneAccess.h"
+#include "test/CTestRunDispatch.h"
 
 #include <charconv>
 
@@ -42,16 +43,8 @@ void CChallengeButtonScript::PlayPressSound() { CSoundManager::Instance().PlayCl
 void CChallengeButtonScript::Dispatch(const std::string& strName) {
     CChallengeManager* manager = Manager();
     if (!manager) return;
-    if (strName == "ModoruButton") {
-        switch (manager->m_nScreenNumber) {
-        case CChallengeManager::ScreenIsResult: manager->ResultOutAnimation(); break;
-        case CChallengeManager::ScreenIsTest: manager->QuitInTest(); break;
-        case CChallengeManager::ScreenIsCount: manager->QuitInCount(); break;
-        default: break;
-        }
-    } else if (strName == "MainModoruButton") {
-        manager->ResultOutAnimation();
-    } else if (strName == "RankingButton") {
+    if (test_run_dispatch::BackButton(*manager, strName)) return;
+    if (strName == "RankingButton") {
         manager->ShowLeaderBoard();
     } else {
         ChoicePressed();

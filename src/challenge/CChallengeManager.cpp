@@ -16,6 +16,7 @@
 #include "services/CTextManager.h"
 #include "services/SceneAccess.h"
 #include "test/CTestManager.h"
+#include "test/CTestRunDispatch.h"
 #include "test/CTestRunSteps.h"
 #include "test/CTestScoringStamp.h"
 #include "test/CTestSentenceRow.h"
@@ -394,33 +395,7 @@ void CChallengeManager::QuitTest() {
 }
 
 void CChallengeManager::onGui(const engine::GuiEvent& event) {
-    if (!event.backKeyDown) return;
-    CCommonDialgoBox* dialog = CCommonDialgoBox::Instance();
-    if (m_IsAnimation || (dialog && dialog->m_IsAnimation)) return;
-    const bool dialogOpen = dialog && dialog->m_nDialogType != 0;
-    switch (m_nScreenNumber) {
-    case ScreenIsCount:
-        CSoundManager::Instance().PlayClickSound();
-        QuitInCount();
-        break;
-    case ScreenIsTest:
-        if (dialogOpen) {
-            dialog->ClosePanel();
-        } else {
-            CSoundManager::Instance().PlayClickSound();
-            QuitInTest();
-        }
-        break;
-    case ScreenIsResult:
-        if (dialogOpen) {
-            dialog->ClosePanel();
-        } else {
-            CSoundManager::Instance().PlayClickSound();
-            ResultOutAnimation();
-        }
-        break;
-    default: break;
-    }
+    test_run_dispatch::BackKey(*this, event, [] {});
 }
 
 // ---- End of the run, results, best time and posting ---------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "services/CSoundManager.h"
 #include "services/SceneAccess.h"
 #include "test/CTestManager.h"
+#include "test/CTestRunDispatch.h"
 
 #include <cstring>
 #include <exception>
@@ -50,16 +51,8 @@ void CTestButtonScript::PlayPressSound() { CSoundManager::Instance().PlayClickSo
 void CTestButtonScript::Dispatch(const std::string& strName) {
     CTestManager* manager = Manager();
     if (!manager) return;
-    if (strName == "ModoruButton") {
-        switch (manager->m_nScreenNumber) {
-        case CTestManager::ScreenIsResult: manager->ResultOutAnimation(); break;
-        case CTestManager::ScreenIsTest: manager->QuitInTest(); break;
-        case CTestManager::ScreenIsCount: manager->QuitInCount(); break;
-        default: break;
-        }
-    } else if (strName == "MainModoruButton") {
-        manager->ResultOutAnimation();
-    } else if (strName == "ResultShousaiPanelTojiruButton") {
+    if (test_run_dispatch::BackButton(*manager, strName)) return;
+    if (strName == "ResultShousaiPanelTojiruButton") {
         manager->ResultPanelQuestionOutAnimation(-1);
     } else if (strName.compare(0, std::strlen(kResultEntryPrefix), kResultEntryPrefix) == 0) {
         int q = 0;

@@ -14,6 +14,7 @@
 #include "services/CTextManager.h"
 #include "services/SceneAccess.h"
 #include "test/CTestButtonScript.h"
+#include "test/CTestRunDispatch.h"
 #include "test/CTestRunSteps.h"
 #include "test/CTestScoringStamp.h"
 #include "test/CTestSentenceRow.h"
@@ -476,34 +477,9 @@ void CTestManager::TestContinue() {
 }
 
 void CTestManager::onGui(const engine::GuiEvent& event) {
-    if (!event.backKeyDown) return;
-    CCommonDialgoBox* dialog = CCommonDialgoBox::Instance();
-    if (m_IsAnimation || (dialog && dialog->m_IsAnimation)) return;
-    const bool dialogOpen = dialog && dialog->m_nDialogType != 0;
-    switch (m_nScreenNumber) {
-    case ScreenIsCount:
-        CSoundManager::Instance().PlayClickSound();
-        QuitInCount();
-        break;
-    case ScreenIsTest:
-        if (!dialogOpen) {
-            CSoundManager::Instance().PlayClickSound();
-            QuitInTest();
-        } else {
-            dialog->ClosePanel();
-            if (!isInvoking("TestContinue")) invoke("TestContinue", 0.3f);
-        }
-        break;
-    case ScreenIsResult:
-        if (dialogOpen) {
-            dialog->ClosePanel();
-        } else {
-            CSoundManager::Instance().PlayClickSound();
-            ResultOutAnimation();
-        }
-        break;
-    default: break;
-    }
+    test_run_dispatch::BackKey(*this, event, [this] {
+        if (!isInvoking("TestContinue")) invoke("TestContinue", 0.3f);
+    });
 }
 
 // ---- End of the run, scoring and best score -----------------------------------------------------------------

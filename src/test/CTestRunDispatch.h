@@ -1,0 +1,68 @@
+#pragma once
+
+#include "engine/Component.h"
+#include "services/CCommonDialgoBox.h"
+#include "services/CSoundManager.h"
+
+#include <string>
+
+// The back key and the back buttons of the test run and the challenge run, which share their screen numbers
+// (ScreenIsCount, ScreenIsTest, ScreenIsResult) and their leaving steps (QuitInCount, QuitInTest,
+// ResultOutAnimation).
+namespace test_run_dispatch {
+
+// The back key: refused while the run or the dialog animates; on the count-down the run is left, on a question
+// the quit dialog opens (or an open one closes, then afterDialogClosedInQuestion runs), on the result screen an
+// open dialog closes or the run is left.
+template <class Run, class AfterClose>
+void BackKey(Run& run, const engine::GuiEvent& event, AfterClose afterDialogClosedInQuestion) {
+    if (!event.backKeyDown) return;
+    CCommonDialgoBox* dialog = CCommonDialgoBox::Instance();
+    if (run.m_IsAnimation || (dialog && dialog->m_IsAnimation)) return;
+    const bool dialogOpen = dialog && dialog->m_nDialogType != 0;
+    switch (run.m_nScreenNumber) {
+    case Run::ScreenIsCount:
+        CSoundManager::Instance().PlayClickSound();
+        run.QuitInCount();
+        break;
+    case Run::ScreenIsTest:
+        if (dialogOpen) {
+            dialog->ClosePanel();
+            afterDialogClosedInQuestion();
+        } else {
+            CSoundManager::Instance().PlayClickSound();
+            run.QuitInTest();
+        }
+        break;
+    case Run::ScreenIsResult:
+        if (dialogOpen) {
+            dialog->ClosePanel();
+        } else {
+            CSoundManager::Instance().PlayClickSound();
+            run.ResultOutAnimation();
+        }
+        break;
+    default: break;
+    }
+}
+
+// The presses of "ModoruButton" (leaves the count-down, asks to quit a question, leaves the result screen) and
+// "MainModoruButton" (leaves the result screen); false for any other name.
+template <class Run> bool BackButton(Run& run, const std::string& strName) {
+    if (strName == "ModoruButton") {
+        switch (run.m_nScreenNumber) {
+        case Run::ScreenIsResult: run.ResultOutAnimation(); break;
+        case Run::ScreenIsTest: run.QuitInTest(); break;
+        case Run::ScreenIsCount: run.QuitInCount(); break;
+        default: break;
+        }
+        return true;
+    }
+    if (strName == "MainModoruButton") {
+        run.ResultOutAnimation();
+        return true;
+    }
+    return false;
+}
+
+} // namespace test_run_dispatch
