@@ -30,35 +30,12 @@ inline constexpr const char* kYomiBoardId = "leaderboard-kanji-reading-challenge
 inline constexpr const char* kKakusuuBoardId = "leaderboard-kanji-stroke-count-challenge";
 
 // The app's resources with "ChallengeMenu" replaced by an empty scene, so a test sees its load without running it.
-class ChallengeRunResources {
+class ChallengeRunResources : public testrun_tests::RunSceneResources {
 public:
-    ChallengeRunResources() {
-        static std::atomic<int> counter{0};
-        const std::filesystem::path real = KANJI_RESOURCE_DIR;
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("kanji-challengerun-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_ / "Scenes");
-        for (const auto& entry : std::filesystem::directory_iterator(real))
-            if (entry.path().filename() != "Scenes")
-                std::filesystem::create_symlink(entry.path(), folder_ / entry.path().filename());
-        std::filesystem::create_symlink(real / "Scenes" / "Challenge.xml", folder_ / "Scenes" / "Challenge.xml");
-        std::ofstream(folder_ / "Scenes" / "ChallengeMenu.xml")
-            << "<?xml version=\"1.0\"?><scene name=\"ChallengeMenu\"></scene>\n";
-    }
-    ~ChallengeRunResources() {
-        std::error_code error;
-        std::filesystem::remove_all(folder_, error);
-    }
-    ChallengeRunResources(const ChallengeRunResources&) = delete;
-    ChallengeRunResources& operator=(const ChallengeRunResources&) = delete;
-    const std::filesystem::path& folder() const { return folder_; }
-
-private:
-    std::filesystem::path folder_;
+    ChallengeRunResources() : RunSceneResources("Challenge", "ChallengeMenu", "kanji-challengerun-") {}
 };
 
-struct ChallengeRunTest : ::testing::Test {
+struct ChallengeRunTest : ::testing::Test, testrun_tests::RunSceneLookups<ChallengeRunTest> {
     ChallengeRunTest() : harness(resources.folder()) {
         engine::Log::setEchoToStderr(false);
         AdvertSdk::instance().reset();
@@ -70,12 +47,7 @@ struct ChallengeRunTest : ::testing::Test {
         registerChallengeMenuComponents(registry);
         registerChallengeRunComponents(registry);
         harness.engine().platform().deviceLanguage = "English";
-        random = std::make_shared<testrun_tests::ScriptedRandom>();
-        std::weak_ptr<testrun_tests::ScriptedRandom> source = random;
-        engine::Random::setSource([source](int lo, int hi) {
-            auto live = source.lock();
-            return live ? live->draw(lo, hi) : lo;
-        });
+        random = testrun_tests::InstallScriptedRandom();
     }
     ~ChallengeRunTest() override {
         engine::Random::setSource({});
@@ -85,7 +57,6 @@ struct ChallengeRunTest : ::testing::Test {
         engine::Log::setEchoToStderr(true);
     }
 
-    engine::PreferenceStore& prefs() { return harness.prefs(); }
     static void setting(const std::string& key, const std::string& value) {
         engine::Settings::instance().set(key, value);
     }
@@ -120,23 +91,6 @@ struct ChallengeRunTest : ::testing::Test {
         auto* run = found ? found->getComponent<CChallengeManager>() : nullptr;
         return run ? *run : missing;
     }
-    engine::GameObject& object(const std::string& name) {
-        engine::GameObject* found = harness.find(name);
-        if (!found) ADD_FAILURE() << "no object " << name;
-        return found ? *found : harness.engine().createObject("missing " + name);
-    }
-    CCommonDialgoBox& dialog() { return *object("CommonDialogBox").getComponent<CCommonDialgoBox>(); }
-    static std::string text(const std::string& id) { return CTextManager::Instance().GetTextObject(id); }
-    std::string textOf(const std::string& name) { return harness.textOf(name); }
-    int soundCount(const std::string& path) const {
-        int count = 0;
-        for (const auto& sound : harness.soundsPlayed()) count += sound == path ? 1 : 0;
-        return count;
-    }
-    std::string lastScene() const {
-        const auto& history = harness.scenesLoaded();
-        return history.empty() ? std::string() : history.back();
-    }
     // Fills the scene's pending full-screen advert and waits (in real time) for the loaded event to arrive.
     void fillInterstitial() {
         AdvertSdk::instance().answerLoads(AdvertKind::Interstitial, true);
@@ -149,7 +103,6 @@ struct ChallengeRunTest : ::testing::Test {
         EXPECT_TRUE(advert_support::waitUntil([] { return AdvertSdk::instance().pendingEvents() == 0; }));
         harness.step(2);
     }
-    static std::shared_ptr<CKanjiDataList> table() { return CKanjiData::m_KanjiDataList(); }
 
     // The grid of the run's kind.
     engine::GameObject& grid() {
@@ -165,13 +118,6 @@ struct ChallengeRunTest : ::testing::Test {
         CChallengeManager& m = manager();
         const int p = m.m_nKanjiNumberList[static_cast<std::size_t>(m.m_nQustionCount)] - 4001;
         return m.m_nTestModeNumber == 2 ? table()->m_nKakusu[static_cast<std::size_t>(p)] : p;
-    }
-    std::string choiceName(bool right) {
-        const int wanted = rightAnswer();
-        for (const auto& button : grid().children())
-            if ((answerOf(*button) == wanted) == right) return button->name();
-        ADD_FAILURE() << "no " << (right ? "right" : "wrong") << " choice on screen";
-        return {};
     }
     // Presses a choice and steps until the screen takes presses again (0.2 s press, 0.1 s for the next question).
     void answer(bool right) {

@@ -19,6 +19,7 @@
 #include "test/CTestButtonScript.h"
 #include "test/CTestManager.h"
 #include "test/TestRunComponents.h"
+#include "run_scene_support.h"
 
 #include <gtest/gtest.h>
 
@@ -45,52 +46,12 @@ inline constexpr const char* kLevelUpSound = "Raw/level_up";
 inline constexpr const char* kNextStageSound = "Raw/next_stage";
 
 // The app's resources with "TestMenu" replaced by an empty scene, so a test sees its load without running it.
-class TestRunResources {
+class TestRunResources : public RunSceneResources {
 public:
-    TestRunResources() {
-        static std::atomic<int> counter{0};
-        const std::filesystem::path real = KANJI_RESOURCE_DIR;
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("kanji-testrun-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_ / "Scenes");
-        for (const auto& entry : std::filesystem::directory_iterator(real))
-            if (entry.path().filename() != "Scenes")
-                std::filesystem::create_symlink(entry.path(), folder_ / entry.path().filename());
-        std::filesystem::create_symlink(real / "Scenes" / "Test.xml", folder_ / "Scenes" / "Test.xml");
-        std::ofstream(folder_ / "Scenes" / "TestMenu.xml") << "<?xml version=\"1.0\"?><scene name=\"TestMenu\"></scene>\n";
-    }
-    ~TestRunResources() {
-        std::error_code error;
-        std::filesystem::remove_all(folder_, error);
-    }
-    TestRunResources(const TestRunResources&) = delete;
-    TestRunResources& operator=(const TestRunResources&) = delete;
-    const std::filesystem::path& folder() const { return folder_; }
-
-private:
-    std::filesystem::path folder_;
+    TestRunResources() : RunSceneResources("Test", "TestMenu", "kanji-testrun-") {}
 };
 
-// Queued values first (held to the range asked for), then a seeded sequence.
-struct ScriptedRandom {
-    std::deque<int> queue;
-    std::mt19937 generator{20240601u};
-    int draw(int lo, int hi) {
-        if (hi <= lo) {
-            ADD_FAILURE() << "random draw from an empty range [" << lo << ", " << hi << ")";
-            return lo;
-        }
-        if (!queue.empty()) {
-            const int v = queue.front();
-            queue.pop_front();
-            return std::clamp(v, lo, hi - 1);
-        }
-        return std::uniform_int_distribution<int>(lo, hi - 1)(generator);
-    }
-};
-
-struct TestRunTest : ::testing::Test {
+struct TestRunTest : ::testing::Test, RunSceneLookups<TestRunTest> {
     TestRunTest() : harness(resources.folder()) {
         engine::Log::setEchoToStderr(false);
         AdvertSdk::instance().reset();
@@ -100,20 +61,13 @@ struct TestRunTest : ::testing::Test {
         registerAdvertComponents(registry);
         registerTestRunComponents(registry);
         harness.engine().platform().deviceLanguage = "English";
-        random = std::make_shared<ScriptedRandom>();
-        std::weak_ptr<ScriptedRandom> source = random;
-        engine::Random::setSource([source](int lo, int hi) {
-            auto live = source.lock();
-            return live ? live->draw(lo, hi) : lo;
-        });
+        random = InstallScriptedRandom();
     }
     ~TestRunTest() override {
         engine::Random::setSource({});
         AdvertSdk::instance().reset();
         engine::Log::setEchoToStderr(true);
     }
-
-    engine::PreferenceStore& prefs() { return harness.prefs(); }
 
     // Unlock flags of 1 for the given identifiers.
     void unlock(const std::vector<int>& ids) {
@@ -149,23 +103,6 @@ struct TestRunTest : ::testing::Test {
         EXPECT_NE(object, nullptr);
         return *object->getComponent<CTestManager>();
     }
-    engine::GameObject& object(const std::string& name) {
-        engine::GameObject* found = harness.find(name);
-        if (!found) ADD_FAILURE() << "no object " << name;
-        return found ? *found : harness.engine().createObject("missing " + name);
-    }
-    CCommonDialgoBox& dialog() { return *object("CommonDialogBox").getComponent<CCommonDialgoBox>(); }
-    static std::string text(const std::string& id) { return CTextManager::Instance().GetTextObject(id); }
-    std::string textOf(const std::string& name) { return harness.textOf(name); }
-    int soundCount(const std::string& path) const {
-        int count = 0;
-        for (const auto& sound : harness.soundsPlayed()) count += sound == path ? 1 : 0;
-        return count;
-    }
-    std::string lastScene() const {
-        const auto& history = harness.scenesLoaded();
-        return history.empty() ? std::string() : history.back();
-    }
     // How many of the keys a run writes exist: the asked and wrong counts of every kanji and the seven best scores.
     int runKeysPresent() {
         int count = 0;
@@ -179,7 +116,6 @@ struct TestRunTest : ::testing::Test {
             }
         return count;
     }
-    static std::shared_ptr<CKanjiDataList> table() { return CKanjiData::m_KanjiDataList(); }
 
     // The grid of the run's level and its buttons.
     engine::GameObject& grid() {
@@ -195,14 +131,6 @@ struct TestRunTest : ::testing::Test {
         CTestManager& m = manager();
         const int p = m.m_nKanjiNumberList[static_cast<std::size_t>(m.m_nQustionCount)] - 4001;
         return m.m_nTestModeNumber == 3 ? table()->m_nKakusu[static_cast<std::size_t>(p)] : p;
-    }
-    // The name of a choice button that is right (or wrong) for the question on screen.
-    std::string choiceName(bool right) {
-        const int wanted = rightAnswer();
-        for (const auto& button : grid().children())
-            if ((answerOf(*button) == wanted) == right) return button->name();
-        ADD_FAILURE() << "no " << (right ? "right" : "wrong") << " choice on screen";
-        return {};
     }
     // Presses a choice and steps until the next question takes presses (or, after the tenth, for a moment).
     void answer(bool right) {
