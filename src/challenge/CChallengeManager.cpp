@@ -7,10 +7,8 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
-#include "engine/Resources.h"
 #include "engine/Tween.h"
 #include "engine/Ui.h"
-#include "engine/Utf.h"
 #include "services/CCommonDialgoBox.h"
 #include "services/CSoundManager.h"
 #include "services/CTextManager.h"
@@ -19,7 +17,6 @@
 #include "test/CTestRunDispatch.h"
 #include "test/CTestRunSteps.h"
 #include "test/CTestScoringStamp.h"
-#include "test/CTestSentenceRow.h"
 
 #include <algorithm>
 #include <cmath>
@@ -76,10 +73,6 @@ template <class... Args, class F> auto WhileOnScreen(CChallengeManager& manager,
         }
         method(*run, args...);
     };
-}
-
-template <class List> bool InTable(const List& list, int nPosition) {
-    return nPosition >= 0 && static_cast<std::size_t>(nPosition) < list.size();
 }
 
 } // namespace
@@ -195,17 +188,11 @@ void CChallengeManager::CountComplete() {
 // ---- Table lookups ------------------------------------------------------------------------------------------
 
 std::string CChallengeManager::KanjiAt(int nPosition) const {
-    if (m_KanjiDataList && InTable(m_KanjiDataList->m_strKanjilist, nPosition))
-        return m_KanjiDataList->m_strKanjilist[static_cast<std::size_t>(nPosition)];
-    engine::Log::error(std::string(kWho) + ": no kanji at table position " + std::to_string(nPosition));
-    return "";
+    return test_run_steps::KanjiAt(m_KanjiDataList.get(), nPosition, kWho);
 }
 
 int CChallengeManager::KakusuAt(int nPosition) const {
-    if (m_KanjiDataList && InTable(m_KanjiDataList->m_nKakusu, nPosition))
-        return m_KanjiDataList->m_nKakusu[static_cast<std::size_t>(nPosition)];
-    engine::Log::error(std::string(kWho) + ": no stroke count at table position " + std::to_string(nPosition));
-    return 0;
+    return test_run_steps::KakusuAt(m_KanjiDataList.get(), nPosition, kWho);
 }
 
 // ---- Questions and choices ----------------------------------------------------------------------------------
@@ -224,27 +211,14 @@ void CChallengeManager::SetQuestion() {
         YomiQuestionChildDestory();
         const int s = 3 * p + engine::Random::range(0, 3);
         m_nKanjiReibunNumberList.push_back(s);
-        const auto pieceTemplate = engine::Resources::loadTemplate("Prefabs/TestMojiPanel");
-        engine::GameObject* row = FindSceneObject("YomiQuestion", kWho);
-        if (row && pieceTemplate && m_KanjiYomiQuestionList &&
-            InTable(m_KanjiYomiQuestionList->m_KanjiQuestionStruct, s)) {
-            const std::size_t index = static_cast<std::size_t>(s);
-            const std::size_t length = engine::utf16Length(m_KanjiYomiQuestionList->m_strQuestion[index]);
-            CTestSentenceRow::Fill(*row, m_KanjiYomiQuestionList->m_KanjiQuestionStruct[index], KanjiAt(p),
-                                   *pieceTemplate, CTestSentenceRow::QuestionSizes(length));
-        } else {
-            engine::Log::error(std::string(kWho) + ": sentence " + std::to_string(s) + " cannot be shown");
-        }
+        test_run_steps::ShowQuestionSentence(m_KanjiYomiQuestionList.get(), s, [this, p] { return KanjiAt(p); },
+                                             kWho);
     }
     SetSelectNaiyou();
     InQuestionAnimation();
 }
 
-void CChallengeManager::YomiQuestionChildDestory() {
-    engine::GameObject* row = FindSceneObject("YomiQuestion", kWho);
-    if (!row) return;
-    for (const auto& piece : row->children()) engine::GameObject::destroy(*piece);
-}
+void CChallengeManager::YomiQuestionChildDestory() { test_run_steps::ClearQuestionSentence(kWho); }
 
 void CChallengeManager::SetSelectNaiyou() {
     const std::size_t n = static_cast<std::size_t>(m_nQustionCount);
@@ -278,22 +252,9 @@ std::vector<int> CChallengeManager::GetKanjiIDArrayList(int nCorrectNumber, int 
         for (int i = 0; i < nTotalCount; ++i) list.push_back(k - a + i);
         return list;
     }
-    const int tableSize = CKanjiData::m_nMaxKanjiCount;
     auto fresh = [&](int a) { return std::find(list.begin(), list.end(), a) == list.end(); };
     list.push_back(nCorrectNumber);
-    int draws = 0;
-    while (static_cast<int>(list.size()) < nTotalCount && draws < kChoiceDrawLimit) {
-        const int a = engine::Random::range(0, tableSize);
-        ++draws;
-        if (fresh(a)) list.push_back(a);
-    }
-    if (static_cast<int>(list.size()) < nTotalCount) {
-        // Random draws keep failing (a broken random source): take unused positions in order.
-        engine::Log::error(std::string(kWho) + ": choices completed in table order after " +
-                           std::to_string(kChoiceDrawLimit) + " rejected draws");
-        for (int a = 0; a < tableSize && static_cast<int>(list.size()) < nTotalCount; ++a)
-            if (fresh(a)) list.push_back(a);
-    }
+    test_run_steps::DrawChoices(list, nTotalCount, kChoiceDrawLimit, fresh, kWho);
     return CTestManager::Shuffle(list);
 }
 

@@ -8,7 +8,6 @@
 #include "engine/Resources.h"
 #include "engine/Tween.h"
 #include "engine/Ui.h"
-#include "engine/Utf.h"
 #include "services/CCommonDialgoBox.h"
 #include "services/CSoundManager.h"
 #include "services/CTextManager.h"
@@ -32,6 +31,7 @@ using scene_access::FindSceneObject;
 using scene_access::SetText;
 using scene_access::WhileAlive;
 using test_run_steps::FadeText;
+using test_run_steps::InTable;
 using test_run_steps::MoveOut;
 using test_run_steps::MoveY;
 using test_run_steps::ScaleNow;
@@ -212,19 +212,8 @@ void CTestManager::CountComplete() {
 
 // ---- Table lookups ------------------------------------------------------------------------------------------
 
-namespace {
-
-template <class List> bool InTable(const List& list, int nPosition) {
-    return nPosition >= 0 && static_cast<std::size_t>(nPosition) < list.size();
-}
-
-} // namespace
-
 std::string CTestManager::KanjiAt(int nPosition) const {
-    if (m_KanjiDataList && InTable(m_KanjiDataList->m_strKanjilist, nPosition))
-        return m_KanjiDataList->m_strKanjilist[static_cast<std::size_t>(nPosition)];
-    engine::Log::error(std::string(kWho) + ": no kanji at table position " + std::to_string(nPosition));
-    return "";
+    return test_run_steps::KanjiAt(m_KanjiDataList.get(), nPosition, kWho);
 }
 
 std::string CTestManager::BushuAt(int nPosition) const {
@@ -235,10 +224,7 @@ std::string CTestManager::BushuAt(int nPosition) const {
 }
 
 int CTestManager::KakusuAt(int nPosition) const {
-    if (m_KanjiDataList && InTable(m_KanjiDataList->m_nKakusu, nPosition))
-        return m_KanjiDataList->m_nKakusu[static_cast<std::size_t>(nPosition)];
-    engine::Log::error(std::string(kWho) + ": no stroke count at table position " + std::to_string(nPosition));
-    return 0;
+    return test_run_steps::KakusuAt(m_KanjiDataList.get(), nPosition, kWho);
 }
 
 // ---- Questions and choices ----------------------------------------------------------------------------------
@@ -258,27 +244,14 @@ void CTestManager::SetQuestion() {
         YomiQuestionChildDestory();
         const int s = 3 * p + engine::Random::range(0, 3);
         m_nKanjiReibunNumberList.push_back(s);
-        const auto template_ = engine::Resources::loadTemplate("Prefabs/TestMojiPanel");
-        engine::GameObject* row = FindSceneObject("YomiQuestion", kWho);
-        if (row && template_ && m_KanjiYomiQuestionList &&
-            InTable(m_KanjiYomiQuestionList->m_KanjiQuestionStruct, s)) {
-            const std::size_t index = static_cast<std::size_t>(s);
-            const std::size_t length = engine::utf16Length(m_KanjiYomiQuestionList->m_strQuestion[index]);
-            CTestSentenceRow::Fill(*row, m_KanjiYomiQuestionList->m_KanjiQuestionStruct[index], KanjiAt(p),
-                                   *template_, CTestSentenceRow::QuestionSizes(length));
-        } else {
-            engine::Log::error(std::string(kWho) + ": sentence " + std::to_string(s) + " cannot be shown");
-        }
+        test_run_steps::ShowQuestionSentence(m_KanjiYomiQuestionList.get(), s, [this, p] { return KanjiAt(p); },
+                                             kWho);
     }
     SetSelectNaiyou();
     InQuestionAnimation();
 }
 
-void CTestManager::YomiQuestionChildDestory() {
-    engine::GameObject* row = FindSceneObject("YomiQuestion", kWho);
-    if (!row) return;
-    for (const auto& piece : row->children()) engine::GameObject::destroy(*piece);
-}
+void CTestManager::YomiQuestionChildDestory() { test_run_steps::ClearQuestionSentence(kWho); }
 
 void CTestManager::SetSelectNaiyou() {
     const std::size_t n = static_cast<std::size_t>(m_nQustionCount);
@@ -327,7 +300,6 @@ std::vector<int> CTestManager::GetKanjiIDArrayList(int nCorrectNumber, int nTota
         return list;
     }
 
-    const int tableSize = CKanjiData::m_nMaxKanjiCount;
     auto accepted = [&](int a) {
         for (int e : list) {
             if (m_nTestModeNumber == 2 ? BushuAt(e) == BushuAt(a) : e == a) return false;
@@ -335,19 +307,7 @@ std::vector<int> CTestManager::GetKanjiIDArrayList(int nCorrectNumber, int nTota
         return true;
     };
     list.push_back(nCorrectNumber);
-    int draws = 0;
-    while (static_cast<int>(list.size()) < nTotalCount && draws < kChoiceDrawLimit) {
-        const int a = engine::Random::range(0, tableSize);
-        ++draws;
-        if (accepted(a)) list.push_back(a);
-    }
-    if (static_cast<int>(list.size()) < nTotalCount) {
-        // Random draws keep failing (a broken random source or table): take acceptable positions in order.
-        engine::Log::error(std::string(kWho) + ": choices completed in table order after " +
-                           std::to_string(kChoiceDrawLimit) + " rejected draws");
-        for (int a = 0; a < tableSize && static_cast<int>(list.size()) < nTotalCount; ++a)
-            if (accepted(a)) list.push_back(a);
-    }
+    test_run_steps::DrawChoices(list, nTotalCount, kChoiceDrawLimit, accepted, kWho);
     return Shuffle(list);
 }
 

@@ -1,14 +1,21 @@
 #include "test/CTestRunSteps.h"
 
+#include "data/CKanjiData.h"
+#include "data/CKanjiDataList.h"
+#include "data/CKanjiYomiQuestionList.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
 #include "engine/Time.h"
 #include "engine/Tween.h"
 #include "engine/Ui.h"
+#include "engine/Utf.h"
 #include "engine/Engine.h"
 #include "services/CAdmobManeger.h"
 #include "services/CSoundManager.h"
 #include "services/CTextManager.h"
 #include "services/SceneAccess.h"
+#include "test/CTestSentenceRow.h"
 
 namespace test_run_steps {
 
@@ -151,6 +158,56 @@ void ShowInterstitialOrLoad(const char* strMenuScene, const char* strWho) {
         return;
     }
     adverts->InterstitialShow();
+}
+
+std::string KanjiAt(const CKanjiDataList* table, int nPosition, const char* strWho) {
+    if (table && InTable(table->m_strKanjilist, nPosition))
+        return table->m_strKanjilist[static_cast<std::size_t>(nPosition)];
+    engine::Log::error(std::string(strWho) + ": no kanji at table position " + std::to_string(nPosition));
+    return "";
+}
+
+int KakusuAt(const CKanjiDataList* table, int nPosition, const char* strWho) {
+    if (table && InTable(table->m_nKakusu, nPosition)) return table->m_nKakusu[static_cast<std::size_t>(nPosition)];
+    engine::Log::error(std::string(strWho) + ": no stroke count at table position " + std::to_string(nPosition));
+    return 0;
+}
+
+void ShowQuestionSentence(const CKanjiYomiQuestionList* questions, int nSentence,
+                          const std::function<std::string()>& kanji, const char* strWho) {
+    const auto pieceTemplate = engine::Resources::loadTemplate("Prefabs/TestMojiPanel");
+    engine::GameObject* row = FindSceneObject("YomiQuestion", strWho);
+    if (row && pieceTemplate && questions && InTable(questions->m_KanjiQuestionStruct, nSentence)) {
+        const std::size_t index = static_cast<std::size_t>(nSentence);
+        const std::size_t length = engine::utf16Length(questions->m_strQuestion[index]);
+        CTestSentenceRow::Fill(*row, questions->m_KanjiQuestionStruct[index], kanji(), *pieceTemplate,
+                               CTestSentenceRow::QuestionSizes(length));
+    } else {
+        engine::Log::error(std::string(strWho) + ": sentence " + std::to_string(nSentence) + " cannot be shown");
+    }
+}
+
+void ClearQuestionSentence(const char* strWho) {
+    engine::GameObject* row = FindSceneObject("YomiQuestion", strWho);
+    if (!row) return;
+    for (const auto& piece : row->children()) engine::GameObject::destroy(*piece);
+}
+
+void DrawChoices(std::vector<int>& list, int nTotalCount, int nDrawLimit, const std::function<bool(int)>& accepted,
+                 const char* strWho) {
+    const int tableSize = CKanjiData::m_nMaxKanjiCount;
+    int draws = 0;
+    while (static_cast<int>(list.size()) < nTotalCount && draws < nDrawLimit) {
+        const int a = engine::Random::range(0, tableSize);
+        ++draws;
+        if (accepted(a)) list.push_back(a);
+    }
+    if (static_cast<int>(list.size()) < nTotalCount) {
+        engine::Log::error(std::string(strWho) + ": choices completed in table order after " +
+                           std::to_string(nDrawLimit) + " rejected draws");
+        for (int a = 0; a < tableSize && static_cast<int>(list.size()) < nTotalCount; ++a)
+            if (accepted(a)) list.push_back(a);
+    }
 }
 
 } // namespace test_run_steps

@@ -2,9 +2,14 @@
 
 #include "engine/Math.h"
 
+#include <cstddef>
+
 #include <functional>
 #include <string>
 #include <vector>
+
+class CKanjiDataList;
+class CKanjiYomiQuestionList;
 
 namespace engine {
 class Text;
@@ -53,5 +58,24 @@ void HideBanner(const char* strWho);
 // The interstitial advert, which takes the user back when it closes; without the advert manager the menu scene
 // is loaded directly.
 void ShowInterstitialOrLoad(const char* strMenuScene, const char* strWho);
+
+template <class List> bool InTable(const List& list, int nPosition) {
+    return nPosition >= 0 && static_cast<std::size_t>(nPosition) < list.size();
+}
+// Table lookups at a position; "" or 0 (with a log line) outside the table.
+std::string KanjiAt(const CKanjiDataList* table, int nPosition, const char* strWho);
+int KakusuAt(const CKanjiDataList* table, int nPosition, const char* strWho);
+
+// The reading question's sentence nSentence in "YomiQuestion", its kanji (asked for only when the sentence can
+// be shown) set apart; a log line when it cannot be shown.
+void ShowQuestionSentence(const CKanjiYomiQuestionList* questions, int nSentence,
+                          const std::function<std::string()>& kanji, const char* strWho);
+// Removes the pieces of the sentence in "YomiQuestion".
+void ClearQuestionSentence(const char* strWho);
+
+// Adds random table positions that accepted takes to list until it holds nTotalCount; after nDrawLimit draws
+// (a broken random source or table) the rest is taken in table order.
+void DrawChoices(std::vector<int>& list, int nTotalCount, int nDrawLimit, const std::function<bool(int)>& accepted,
+                 const char* strWho);
 
 } // namespace test_run_steps
