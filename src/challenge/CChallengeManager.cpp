@@ -16,7 +16,6 @@
 #include "test/CTestManager.h"
 #include "test/CTestRunDispatch.h"
 #include "test/CTestRunSteps.h"
-#include "test/CTestScoringStamp.h"
 
 #include <algorithm>
 #include <cmath>
@@ -94,11 +93,7 @@ void CChallengeManager::start() {
 
     ReadChallengeChoice();
     const bool yomi = m_nTestModeNumber == 1;
-    if (auto* questions = FindSceneObject("Questions", kWho))
-        if (auto* shown = ChildAt(questions, yomi ? 0 : 1, kWho)) shown->setLocalScale({1.0f, 1.0f, 1.0f});
-    if (auto* buttons = FindSceneObject("SelectButtons", kWho))
-        if (auto* shown = ChildAt(buttons, static_cast<std::size_t>(m_nTestLevelNumber - 2), kWho))
-            shown->setLocalScale({1.0f, 1.0f, 1.0f});
+    test_run_steps::ShowKindPanels(yomi ? 0 : 1, static_cast<std::size_t>(m_nTestLevelNumber - 2), kWho);
 
     // The browser may have left the shared table sorted; the run looks kanji up at identifier - 4001.
     CKanjiData::InitData();
@@ -226,21 +221,8 @@ void CChallengeManager::SetSelectNaiyou() {
     const int p = m_nKanjiNumberList[n] - CKanjiData::m_nStartIdNumber;
     const bool kakusuu = m_nTestModeNumber == 2;
     const std::vector<int> choices = GetKanjiIDArrayList(p, kakusuu ? 4 : 9);
-    const std::string gridName = "Level" + std::to_string(m_nTestLevelNumber) + "Selecter";
-    engine::GameObject* grid = FindSceneObject(gridName, kWho);
-    if (!grid) return;
-    if (grid->childCount() != choices.size())
-        engine::Log::error(std::string(kWho) + ": " + gridName + " has " + std::to_string(grid->childCount()) +
-                           " buttons for " + std::to_string(choices.size()) + " choices");
-    for (std::size_t c = 0; c < grid->childCount() && c < choices.size(); ++c) {
-        engine::GameObject* button = grid->child(c);
-        if (kakusuu) {
-            SetText(ChildAt(button, 0, kWho), std::to_string(choices[c]), kWho);
-        } else {
-            SetText(ChildAt(button, 0, kWho), KanjiAt(choices[c]), kWho);
-            SetText(ChildAt(button, 1, kWho), std::to_string(choices[c]), kWho);
-        }
-    }
+    auto label = [this, kakusuu](int entry) { return kakusuu ? std::to_string(entry) : KanjiAt(entry); };
+    test_run_steps::FillChoiceGrid(m_nTestLevelNumber, choices, label, !kakusuu, kWho);
 }
 
 std::vector<int> CChallengeManager::GetKanjiIDArrayList(int nCorrectNumber, int nTotalCount) {
@@ -374,8 +356,7 @@ void CChallengeManager::TestEndSoundPlay() {
 }
 
 void CChallengeManager::ScoringStart() {
-    if (engine::GameObject* scoring = FindSceneObject("Scoring", kWho))
-        test_scoring_stamp::Start(*scoring, kWho, WhileAlive(*this, [this] { ScoringStartAnimationComplete(); }));
+    test_run_steps::StartScoring(kWho, WhileAlive(*this, [this] { ScoringStartAnimationComplete(); }));
 }
 
 void CChallengeManager::ScoringStartAnimationComplete() { ScaleNow("Scoring", {0.0f, 0.0f, 0.0f}, kWho); }

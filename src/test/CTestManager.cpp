@@ -15,7 +15,6 @@
 #include "test/CTestButtonScript.h"
 #include "test/CTestRunDispatch.h"
 #include "test/CTestRunSteps.h"
-#include "test/CTestScoringStamp.h"
 #include "test/CTestSentenceRow.h"
 
 #include <algorithm>
@@ -85,12 +84,8 @@ void CTestManager::start() {
     m_nScreenNumber = ScreenIsCount;
 
     ReadTestChoice();
-    if (auto* questions = FindSceneObject("Questions", kWho))
-        if (auto* shown = ChildAt(questions, m_nTestModeNumber == 1 ? 0 : 1, kWho))
-            shown->setLocalScale({1.0f, 1.0f, 1.0f});
-    if (auto* buttons = FindSceneObject("SelectButtons", kWho))
-        if (auto* shown = ChildAt(buttons, static_cast<std::size_t>(m_nTestLevelNumber - 1), kWho))
-            shown->setLocalScale({1.0f, 1.0f, 1.0f});
+    test_run_steps::ShowKindPanels(m_nTestModeNumber == 1 ? 0 : 1, static_cast<std::size_t>(m_nTestLevelNumber - 1),
+                                   kWho);
 
     // The browser may have left the shared table sorted; the run looks kanji up at identifier - 4001.
     CKanjiData::InitData();
@@ -261,24 +256,14 @@ void CTestManager::SetSelectNaiyou() {
     if (m_nTestLevelNumber < 1 || m_nTestLevelNumber > LevelCount(m_nTestModeNumber)) return;
     const int count = kCounts[m_nTestLevelNumber - 1];
     const std::vector<int> choices = GetKanjiIDArrayList(p, count);
-    const std::string gridName = "Level" + std::to_string(m_nTestLevelNumber) + "Selecter";
-    engine::GameObject* grid = FindSceneObject(gridName, kWho);
-    if (!grid) return;
-    if (grid->childCount() != choices.size())
-        engine::Log::error(std::string(kWho) + ": " + gridName + " has " + std::to_string(grid->childCount()) +
-                           " buttons for " + std::to_string(choices.size()) + " choices");
-    for (std::size_t c = 0; c < grid->childCount() && c < choices.size(); ++c) {
-        engine::GameObject* button = grid->child(c);
-        const int entry = choices[c];
-        std::string label;
+    auto label = [this](int entry) {
         switch (m_nTestModeNumber) {
-        case 1: label = KanjiAt(entry); break;
-        case 2: label = BushuAt(entry); break;
-        default: label = std::to_string(entry); break;
+        case 1: return KanjiAt(entry);
+        case 2: return BushuAt(entry);
+        default: return std::to_string(entry);
         }
-        SetText(ChildAt(button, 0, kWho), label, kWho);
-        if (m_nTestModeNumber != 3) SetText(ChildAt(button, 1, kWho), std::to_string(entry), kWho);
-    }
+    };
+    test_run_steps::FillChoiceGrid(m_nTestLevelNumber, choices, label, m_nTestModeNumber != 3, kWho);
 }
 
 std::vector<int> CTestManager::GetKanjiIDArrayList(int nCorrectNumber, int nTotalCount) {
@@ -477,8 +462,7 @@ void CTestManager::TestEndSoundPlay() {
 }
 
 void CTestManager::ScoringStart() {
-    if (engine::GameObject* scoring = FindSceneObject("Scoring", kWho))
-        test_scoring_stamp::Start(*scoring, kWho, WhileAlive(*this, [this] { ScoringStartAnimationComplete(); }));
+    test_run_steps::StartScoring(kWho, WhileAlive(*this, [this] { ScoringStartAnimationComplete(); }));
 }
 
 void CTestManager::ScoringStartAnimationComplete() { ScaleNow("Scoring", {0.0f, 0.0f, 0.0f}, kWho); }

@@ -15,10 +15,12 @@
 #include "services/CSoundManager.h"
 #include "services/CTextManager.h"
 #include "services/SceneAccess.h"
+#include "test/CTestScoringStamp.h"
 #include "test/CTestSentenceRow.h"
 
 namespace test_run_steps {
 
+using scene_access::ChildAt;
 using scene_access::ComponentOf;
 using scene_access::FindSceneObject;
 
@@ -208,6 +210,34 @@ void DrawChoices(std::vector<int>& list, int nTotalCount, int nDrawLimit, const 
         for (int a = 0; a < tableSize && static_cast<int>(list.size()) < nTotalCount; ++a)
             if (accepted(a)) list.push_back(a);
     }
+}
+
+void ShowKindPanels(std::size_t nQuestion, std::size_t nButtons, const char* strWho) {
+    if (auto* questions = FindSceneObject("Questions", strWho))
+        if (auto* shown = ChildAt(questions, nQuestion, strWho)) shown->setLocalScale({1.0f, 1.0f, 1.0f});
+    if (auto* buttons = FindSceneObject("SelectButtons", strWho))
+        if (auto* shown = ChildAt(buttons, nButtons, strWho)) shown->setLocalScale({1.0f, 1.0f, 1.0f});
+}
+
+void FillChoiceGrid(int nLevel, const std::vector<int>& choices, const std::function<std::string(int)>& label,
+                    bool bAnswerChild, const char* strWho) {
+    const std::string gridName = "Level" + std::to_string(nLevel) + "Selecter";
+    engine::GameObject* grid = FindSceneObject(gridName, strWho);
+    if (!grid) return;
+    if (grid->childCount() != choices.size())
+        engine::Log::error(std::string(strWho) + ": " + gridName + " has " + std::to_string(grid->childCount()) +
+                           " buttons for " + std::to_string(choices.size()) + " choices");
+    for (std::size_t c = 0; c < grid->childCount() && c < choices.size(); ++c) {
+        engine::GameObject* button = grid->child(c);
+        const std::string text = label(choices[c]);
+        scene_access::SetText(ChildAt(button, 0, strWho), text, strWho);
+        if (bAnswerChild) scene_access::SetText(ChildAt(button, 1, strWho), std::to_string(choices[c]), strWho);
+    }
+}
+
+void StartScoring(const char* strWho, const std::function<void()>& onHidden) {
+    if (engine::GameObject* scoring = FindSceneObject("Scoring", strWho))
+        test_scoring_stamp::Start(*scoring, strWho, onHidden);
 }
 
 } // namespace test_run_steps

@@ -78,4 +78,13 @@ void ClearQuestionSentence(const char* strWho);
 void DrawChoices(std::vector<int>& list, int nTotalCount, int nDrawLimit, const std::function<bool(int)>& accepted,
                  const char* strWho);
 
+// Shows the kind's parts: child nQuestion of "Questions" and child nButtons of "SelectButtons".
+void ShowKindPanels(std::size_t nQuestion, std::size_t nButtons, const char* strWho);
+// Puts the choices on the buttons of "Level<nLevel>Selecter": label(choice) on each button's first child and,
+// with bAnswerChild, the choice itself on its second (where the button script reads the answer).
+void FillChoiceGrid(int nLevel, const std::vector<int>& choices, const std::function<std::string(int)>& label,
+                    bool bAnswerChild, const char* strWho);
+// The scoring stamp on "Scoring"; onHidden when it has gone.
+void StartScoring(const char* strWho, const std::function<void()>& onHidden);
+
 } // namespace test_run_steps
