@@ -200,8 +200,7 @@ void CTestManager::StartCountDown() {
 
 void CTestManager::CountComplete() {
     m_nScreenNumber = ScreenIsTest;
-    MoveY("TestBottomBar", kBottomBarShownY, 0.5f, kWho);
-    ScaleNow("CountDownText", {0.0f, 0.0f, 0.0f}, kWho);
+    test_run_steps::EndCountDown(kBottomBarShownY, kWho);
     SetQuestion();
 }
 

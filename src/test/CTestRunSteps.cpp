@@ -98,6 +98,11 @@ void CountDownStep(int& nCount, const char* strWho, const std::function<void()>&
     }
 }
 
+void EndCountDown(float fBottomBarY, const char* strWho) {
+    MoveY("TestBottomBar", fBottomBarY, 0.5f, strWho);
+    ScaleNow("CountDownText", {0.0f, 0.0f, 0.0f}, strWho);
+}
+
 void LeaveCountDown(const char* strWho, const std::function<void()>& onDone) {
     if (engine::GameObject* countDown = FindSceneObject("CountDownText", strWho)) {
         // Stopped without their completions, so the count-down goes no further.

@@ -41,6 +41,8 @@ void InAnimation(const char* strWho, const std::function<void()>& onDone);
 // start text, the start sound, and onDone when it has gone. onDone at once when "CountDownText" is missing.
 void CountDownStep(int& nCount, const char* strWho, const std::function<void()>& onStep,
                    const std::function<void()>& onDone);
+// The count-down is over: the bottom bar moves in to fBottomBarY and "CountDownText" goes.
+void EndCountDown(float fBottomBarY, const char* strWho);
 // The count-down leaves upwards, stopped without its completions; then as ShrinkBackAndFadeTitle over 0.3 s.
 void LeaveCountDown(const char* strWho, const std::function<void()>& onDone);
 // The back button shrinks and the title fades out over fFadeSeconds; onDone when the title has faded out.
