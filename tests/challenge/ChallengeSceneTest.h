@@ -14,6 +14,8 @@
 #include "services/CTextManager.h"
 #include "services/ServiceComponents.h"
 
+#include "support/StubSceneResources.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -29,33 +31,9 @@ constexpr const char* kKakusuuBoardId = "leaderboard-kanji-stroke-count-challeng
 
 // The app's real resources with the real "ChallengeMenu" scene, and empty stand-ins for the scenes it leads to
 // ("Challenge", "MainMenu"), so that a test sees the load request without running those screens.
-class ChallengeResources {
+class ChallengeResources : public testing_support::StubSceneResources {
 public:
-    ChallengeResources() {
-        static std::atomic<int> counter{0};
-        const std::filesystem::path real = KANJI_RESOURCE_DIR;
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("kanji-challenge-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_ / "Scenes");
-        for (const auto& entry : std::filesystem::directory_iterator(real))
-            if (entry.path().filename() != "Scenes")
-                std::filesystem::create_symlink(entry.path(), folder_ / entry.path().filename());
-        std::filesystem::create_symlink(real / "Scenes" / "ChallengeMenu.xml", folder_ / "Scenes" / "ChallengeMenu.xml");
-        for (const char* scene : {"Challenge", "MainMenu"})
-            std::ofstream(folder_ / "Scenes" / (std::string(scene) + ".xml"))
-                << "<?xml version=\"1.0\"?><scene name=\"" << scene << "\"></scene>\n";
-    }
-    ~ChallengeResources() {
-        std::error_code error;
-        std::filesystem::remove_all(folder_, error);
-    }
-    ChallengeResources(const ChallengeResources&) = delete;
-    ChallengeResources& operator=(const ChallengeResources&) = delete;
-    const std::filesystem::path& folder() const { return folder_; }
-
-private:
-    std::filesystem::path folder_;
+    ChallengeResources() : StubSceneResources({"ChallengeMenu"}, {"Challenge", "MainMenu"}, "kanji-challenge-") {}
 };
 
 // A headless engine with the app's component types, a games-services client without queued answers, and

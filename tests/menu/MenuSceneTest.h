@@ -11,6 +11,8 @@
 #include "services/CTextManager.h"
 #include "services/ServiceComponents.h"
 
+#include "support/StubSceneResources.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -23,35 +25,10 @@ namespace menu_tests {
 
 // The app's real resources, with the scenes the menus lead to replaced by empty stand-ins, so that a test sees
 // the load request of "WritePractice", "TestMenu" or "ChallengeMenu" without running those screens.
-class MenuResources {
+class MenuResources : public testing_support::StubSceneResources {
 public:
-    MenuResources() {
-        static std::atomic<int> counter{0};
-        const std::filesystem::path real = KANJI_RESOURCE_DIR;
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("kanji-menu-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_ / "Scenes");
-        for (const auto& entry : std::filesystem::directory_iterator(real))
-            if (entry.path().filename() != "Scenes")
-                std::filesystem::create_symlink(entry.path(), folder_ / entry.path().filename());
-        for (const char* scene : {"MainMenu", "KanjiSelect"})
-            std::filesystem::create_symlink(real / "Scenes" / (std::string(scene) + ".xml"),
-                                            folder_ / "Scenes" / (std::string(scene) + ".xml"));
-        for (const char* scene : {"WritePractice", "TestMenu", "ChallengeMenu"})
-            std::ofstream(folder_ / "Scenes" / (std::string(scene) + ".xml"))
-                << "<?xml version=\"1.0\"?><scene name=\"" << scene << "\"></scene>\n";
-    }
-    ~MenuResources() {
-        std::error_code error;
-        std::filesystem::remove_all(folder_, error);
-    }
-    MenuResources(const MenuResources&) = delete;
-    MenuResources& operator=(const MenuResources&) = delete;
-    const std::filesystem::path& folder() const { return folder_; }
-
-private:
-    std::filesystem::path folder_;
+    MenuResources()
+        : StubSceneResources({"MainMenu", "KanjiSelect"}, {"WritePractice", "TestMenu", "ChallengeMenu"}, "kanji-menu-") {}
 };
 
 // A headless engine with the app's component types registered as the app registers them.

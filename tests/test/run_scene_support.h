@@ -12,6 +12,8 @@
 #include "services/CCommonDialgoBox.h"
 #include "services/CTextManager.h"
 
+#include "support/StubSceneResources.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -28,33 +30,10 @@ namespace testrun_tests {
 
 // The app's resources with the run's menu scene replaced by an empty scene, so a test sees its load without
 // running it.
-class RunSceneResources {
+class RunSceneResources : public testing_support::StubSceneResources {
 public:
-    RunSceneResources(const std::string& strRunScene, const std::string& strMenuScene, const std::string& strPrefix) {
-        static std::atomic<int> counter{0};
-        const std::filesystem::path real = KANJI_RESOURCE_DIR;
-        folder_ = std::filesystem::temp_directory_path() /
-                  (strPrefix + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_ / "Scenes");
-        for (const auto& entry : std::filesystem::directory_iterator(real))
-            if (entry.path().filename() != "Scenes")
-                std::filesystem::create_symlink(entry.path(), folder_ / entry.path().filename());
-        std::filesystem::create_symlink(real / "Scenes" / (strRunScene + ".xml"),
-                                        folder_ / "Scenes" / (strRunScene + ".xml"));
-        std::ofstream(folder_ / "Scenes" / (strMenuScene + ".xml"))
-            << "<?xml version=\"1.0\"?><scene name=\"" << strMenuScene << "\"></scene>\n";
-    }
-    ~RunSceneResources() {
-        std::error_code error;
-        std::filesystem::remove_all(folder_, error);
-    }
-    RunSceneResources(const RunSceneResources&) = delete;
-    RunSceneResources& operator=(const RunSceneResources&) = delete;
-    const std::filesystem::path& folder() const { return folder_; }
-
-private:
-    std::filesystem::path folder_;
+    RunSceneResources(const std::string& strRunScene, const std::string& strMenuScene, const std::string& strPrefix)
+        : StubSceneResources({strRunScene}, {strMenuScene}, strPrefix) {}
 };
 
 // Queued values first (held to the range asked for), then a seeded sequence.

@@ -12,6 +12,8 @@
 #include "test/CTestMenuManager.h"
 #include "test/TestMenuComponents.h"
 
+#include "support/StubSceneResources.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -24,34 +26,9 @@ namespace testmenu_tests {
 
 // The app's real resources with the real test menu, and empty stand-ins for the scenes it leads to, so that a
 // test sees the load request of "Test" or "MainMenu" without running those screens.
-class TestMenuResources {
+class TestMenuResources : public testing_support::StubSceneResources {
 public:
-    TestMenuResources() {
-        static std::atomic<int> counter{0};
-        const std::filesystem::path real = KANJI_RESOURCE_DIR;
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("kanji-testmenu-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_ / "Scenes");
-        for (const auto& entry : std::filesystem::directory_iterator(real))
-            if (entry.path().filename() != "Scenes")
-                std::filesystem::create_symlink(entry.path(), folder_ / entry.path().filename());
-        std::filesystem::create_symlink(real / "Scenes" / "TestMenu.xml", folder_ / "Scenes" / "TestMenu.xml");
-        for (const char* scene : {"Test", "MainMenu"})
-            std::ofstream(folder_ / "Scenes" / (std::string(scene) + ".xml"))
-                << "<?xml version=\"1.0\"?><scene name=\"" << scene << "\"></scene>\n";
-        engine::Resources::clearCache();
-    }
-    ~TestMenuResources() {
-        std::error_code error;
-        std::filesystem::remove_all(folder_, error);
-    }
-    TestMenuResources(const TestMenuResources&) = delete;
-    TestMenuResources& operator=(const TestMenuResources&) = delete;
-    const std::filesystem::path& folder() const { return folder_; }
-
-private:
-    std::filesystem::path folder_;
+    TestMenuResources() : StubSceneResources({"TestMenu"}, {"Test", "MainMenu"}, "kanji-testmenu-") {}
 };
 
 inline constexpr const char* kButtonSound = "Raw/buttonsound";
