@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Ui.h"
+#include "sdk/OverlayParts.h"
 
 namespace {
 
@@ -21,30 +22,9 @@ constexpr Color kButton{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr float kCloseSize = 104.0f;
 constexpr float kCloseMargin = 40.0f;
 
-GameObject& child(GameObject& parent, const std::string& name, Vec2 position = {}) {
-    GameObject& object = engine::Engine::get().createObject(name, &parent);
-    object.setLocalPosition({position.x, position.y, 0.0f});
-    return object;
-}
-
-engine::Image& rectangle(GameObject& object, Vec2 size, Color color, bool hitTarget) {
-    auto& image = object.addComponent<engine::Image>();
-    image.setSize(size);
-    image.setColor(color);
-    image.setRaycastTarget(hitTarget);
-    return image;
-}
-
-engine::Text& label(GameObject& object, const std::string& text, int fontSize, Color color, Vec2 box) {
-    auto& t = object.addComponent<engine::Text>();
-    t.setText(text);
-    t.setFontSize(fontSize);
-    t.setColor(color);
-    t.setSize(box);
-    t.setRichText(false);
-    t.setRaycastTarget(false);
-    return t;
-}
+using overlay_parts::child;
+using overlay_parts::label;
+using overlay_parts::rectangle;
 
 Vec2 visibleArea() {
     auto& engine = engine::Engine::get();

@@ -5,6 +5,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Ui.h"
+#include "sdk/OverlayParts.h"
 
 #include <cstdio>
 
@@ -32,32 +33,9 @@ constexpr float kCloseSize = 96.0f;
 // The top rows and one more for the player's own row when it is not among them.
 constexpr std::size_t kSlots = GamesServices::kScreenRows + 1;
 
-GameObject& child(GameObject& parent, const std::string& name, Vec2 position = {}) {
-    GameObject& object = engine::Engine::get().createObject(name, &parent);
-    object.setLocalPosition({position.x, position.y, 0.0f});
-    return object;
-}
-
-engine::Image& rectangle(GameObject& object, Vec2 size, Color color, bool hitTarget) {
-    auto& image = object.addComponent<engine::Image>();
-    image.setSize(size);
-    image.setColor(color);
-    image.setRaycastTarget(hitTarget);
-    return image;
-}
-
-engine::Text& label(GameObject& object, const std::string& text, int fontSize, Color color, Vec2 box,
-                    engine::TextAlign align = engine::TextAlign::Center) {
-    auto& t = object.addComponent<engine::Text>();
-    t.setText(text);
-    t.setFontSize(fontSize);
-    t.setColor(color);
-    t.setSize(box);
-    t.setAlign(align);
-    t.setRichText(false);
-    t.setRaycastTarget(false);
-    return t;
-}
+using overlay_parts::child;
+using overlay_parts::label;
+using overlay_parts::rectangle;
 
 void setLabel(GameObject* row, std::size_t index, const std::string& text) {
     if (!row) return;
