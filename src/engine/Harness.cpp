@@ -133,4 +133,15 @@ std::vector<std::string> Harness::soundsPlayed() const {
     return paths;
 }
 
+std::string Harness::lastSceneLoaded() const {
+    const auto& history = scenesLoaded();
+    return history.empty() ? std::string() : history.back();
+}
+
+int Harness::soundCount(const std::string& path) const {
+    int count = 0;
+    for (const auto& play : audio_->plays) count += play.path == path ? 1 : 0;
+    return count;
+}
+
 } // namespace engine

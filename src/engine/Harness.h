@@ -65,6 +65,9 @@ public:
     void clearSounds() { audio_->plays.clear(); }
     const std::vector<std::string>& urlsOpened() const { return Engine::get().platform().openedUrls; }
     const std::vector<std::string>& scenesLoaded() const { return Engine::get().sceneLoadHistory(); }
+    // The scene loaded last ("" before any load), and how often a sound was played.
+    std::string lastSceneLoaded() const;
+    int soundCount(const std::string& path) const;
 
     static Vec2 centreOf(const GameObject& object);
 

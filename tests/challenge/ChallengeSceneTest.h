@@ -82,16 +82,9 @@ struct ChallengeSceneTest : ::testing::Test {
         return found ? *found : missing;
     }
 
-    std::string lastScene() const {
-        const auto& history = harness.scenesLoaded();
-        return history.empty() ? std::string() : history.back();
-    }
+    std::string lastScene() const { return harness.lastSceneLoaded(); }
 
-    int soundCount(const std::string& path) const {
-        int count = 0;
-        for (const auto& sound : harness.soundsPlayed()) count += sound == path ? 1 : 0;
-        return count;
-    }
+    int soundCount(const std::string& path) const { return harness.soundCount(path); }
 
     ChallengeResources resources;
     engine::Harness harness;

@@ -67,16 +67,9 @@ struct MenuSceneTest : ::testing::Test {
         return object ? object->localScale().x : -1.0f;
     }
 
-    std::string lastScene() const {
-        const auto& history = harness.scenesLoaded();
-        return history.empty() ? std::string() : history.back();
-    }
+    std::string lastScene() const { return harness.lastSceneLoaded(); }
 
-    int soundCount(const std::string& path) const {
-        int count = 0;
-        for (const auto& sound : harness.soundsPlayed()) count += sound == path ? 1 : 0;
-        return count;
-    }
+    int soundCount(const std::string& path) const { return harness.soundCount(path); }
 
     MenuResources resources;
     engine::Harness harness;

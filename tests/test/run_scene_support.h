@@ -79,15 +79,8 @@ template <class Run> struct RunSceneLookups {
     }
     static std::string text(const std::string& id) { return CTextManager::Instance().GetTextObject(id); }
     std::string textOf(const std::string& name) { return fixture().harness.textOf(name); }
-    int soundCount(const std::string& path) const {
-        int count = 0;
-        for (const auto& sound : fixture().harness.soundsPlayed()) count += sound == path ? 1 : 0;
-        return count;
-    }
-    std::string lastScene() const {
-        const auto& history = fixture().harness.scenesLoaded();
-        return history.empty() ? std::string() : history.back();
-    }
+    int soundCount(const std::string& path) const { return fixture().harness.soundCount(path); }
+    std::string lastScene() const { return fixture().harness.lastSceneLoaded(); }
     static std::shared_ptr<CKanjiDataList> table() { return CKanjiData::m_KanjiDataList(); }
 
     // The name of a choice button that is right (or wrong) for the question on screen.

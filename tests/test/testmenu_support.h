@@ -104,15 +104,8 @@ struct TestMenuTest : ::testing::Test {
         auto& image = component<engine::Image>(objectName);
         return image.sprite() ? image.sprite()->path : std::string();
     }
-    std::string lastScene() const {
-        const auto& history = harness.scenesLoaded();
-        return history.empty() ? std::string() : history.back();
-    }
-    int soundCount(const std::string& path) const {
-        int count = 0;
-        for (const auto& sound : harness.soundsPlayed()) count += sound == path ? 1 : 0;
-        return count;
-    }
+    std::string lastScene() const { return harness.lastSceneLoaded(); }
+    int soundCount(const std::string& path) const { return harness.soundCount(path); }
 
     TestMenuResources resources;
     engine::Harness harness;
