@@ -3,6 +3,8 @@
 // content fault shows up here whatever the table classes do with it, and names the rows
 // that break a rule.
 
+#include "support/ContentText.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,39 +20,10 @@
 
 namespace {
 
+using content_text::split;
+using content_text::utf32;
+
 // ------------------------------------------------------------------ parsing helpers
-
-std::u32string decode(const std::string& s) {
-    std::u32string out;
-    for (std::size_t i = 0; i < s.size();) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        int extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : -1;
-        if (extra < 0 || i + static_cast<std::size_t>(extra) >= s.size()) {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        char32_t cp = extra == 0 ? c : c & (0x3F >> extra);
-        bool ok = true;
-        for (int k = 1; k <= extra; ++k) {
-            const auto cc = static_cast<unsigned char>(s[i + k]);
-            if ((cc & 0xC0) != 0x80) ok = false;
-            cp = (cp << 6) | (cc & 0x3F);
-        }
-        out.push_back(ok ? cp : 0xFFFD);
-        i += static_cast<std::size_t>(extra) + 1;
-    }
-    return out;
-}
-
-std::vector<std::string> split(const std::string& s, char sep) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    for (std::size_t p; (p = s.find(sep, start)) != std::string::npos; start = p + 1)
-        parts.push_back(s.substr(start, p - start));
-    parts.push_back(s.substr(start));
-    return parts;
-}
 
 bool isDecimal(const std::string& s) {
     return !s.empty() && s.size() < 10 && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -212,19 +185,19 @@ TEST(KanjiContentFile, HasTheFileForm) {
     EXPECT_EQ(file.bytes.find('\r'), std::string::npos) << "carriage return in the file";
     ASSERT_FALSE(file.bytes.empty());
     EXPECT_EQ(file.bytes.back(), '\n') << "last line does not end in a line feed";
-    EXPECT_EQ(decode(file.bytes).find(U'\uFFFD'), std::u32string::npos) << "not valid UTF-8";
+    EXPECT_EQ(utf32(file.bytes).find(U'\uFFFD'), std::u32string::npos) << "not valid UTF-8";
     for (const std::string& e : file.formErrors) ADD_FAILURE() << e;
     EXPECT_EQ(file.rows.size(), 202u);
 }
 
 TEST_F(KanjiContent, IdentifiersAndKanjiStandInTableOrder) {
-    const std::u32string expected = decode(kKanjiInOrder);
+    const std::u32string expected = utf32(kKanjiInOrder);
     ASSERT_EQ(expected.size(), 202u);
     std::set<std::string> seen;
     for (std::size_t p = 0; p < rows().size(); ++p) {
         const Row& r = rows()[p];
         EXPECT_EQ(r.id, static_cast<int>(4001 + p)) << "line " << r.line;
-        const std::u32string k = decode(r.kanji);
+        const std::u32string k = utf32(r.kanji);
         EXPECT_TRUE(isIdeograph(k)) << r.id << ": kanji is not one ideograph";
         EXPECT_EQ(k, expected.substr(p, 1)) << r.id << ": wrong kanji " << r.kanji;
         EXPECT_TRUE(seen.insert(r.kanji).second) << r.id << ": kanji repeats";
@@ -278,15 +251,15 @@ TEST_F(KanjiContent, EveryColumnHasItsForm) {
             return false;
         std::string bare = kun;
         bare.erase(std::remove(bare.begin(), bare.end(), '_'), bare.end());
-        const std::u32string k = decode(bare);
+        const std::u32string k = utf32(bare);
         return isHiragana(k) && k.size() <= 5;
     };
     const std::vector<Rule> rules = {
         {"Korean gloss is a meaning word of 1-5 Hangul syllables, one blank, one sound syllable",
          [](const Row& r) {
              const auto w = words(r.korean);
-             return w.size() == 2 && isHangul(decode(w[0])) && decode(w[0]).size() <= 5 && decode(w[1]).size() == 1 &&
-                    isHangul(decode(w[1]));
+             return w.size() == 2 && isHangul(utf32(w[0])) && utf32(w[0]).size() <= 5 && utf32(w[1]).size() == 1 &&
+                    isHangul(utf32(w[1]));
          }},
         {"English gloss is one to three words of Latin letters separated by single blanks",
          [](const Row& r) {
@@ -299,18 +272,18 @@ TEST_F(KanjiContent, EveryColumnHasItsForm) {
          }},
         {"radical is one ideograph, or ツ in the rows named つかんむり",
          [](const Row& r) {
-             return r.radicalName == "つかんむり" ? r.radical == "ツ" : isIdeograph(decode(r.radical));
+             return r.radicalName == "つかんむり" ? r.radical == "ツ" : isIdeograph(utf32(r.radical));
          }},
         {"radical name is 1-7 hiragana",
          [](const Row& r) {
-             const auto n = decode(r.radicalName);
+             const auto n = utf32(r.radicalName);
              return isHiragana(n) && n.size() <= 7;
          }},
         {"stroke count is 4 to 20", [](const Row& r) { return r.strokes >= 4 && r.strokes <= 20; }},
         {"on readings are 1-3 katakana",
          [](const Row& r) {
              return r.on.size() <= 3 && std::all_of(r.on.begin(), r.on.end(), [](const std::string& s) {
-                        return isKatakana(decode(s)) && decode(s).size() <= 3;
+                        return isKatakana(utf32(s)) && utf32(s).size() <= 3;
                     });
          }},
         {"kun readings are 1-5 hiragana with at most one inner '_'",
@@ -400,7 +373,7 @@ TEST_F(KanjiContent, FiguresHold) {
              std::string out;
              for (const Row& r : rs)
                  for (const auto& o : r.on)
-                     if (decode(o).back() == U'ッ') out += (out.empty() ? "" : " ") + std::to_string(r.id) + o;
+                     if (utf32(o).back() == U'ッ') out += (out.empty() ? "" : " ") + std::to_string(r.id) + o;
              return out;
          },
          "4176ハッ 4176ホッ"},
@@ -410,7 +383,7 @@ TEST_F(KanjiContent, FiguresHold) {
              std::vector<int> at;
              for (const Row& r : rs)
                  for (const auto& s : {display(r.on), display(r.kun)}) {
-                     const std::size_t n = decode(s).size();
+                     const std::size_t n = utf32(s).size();
                      if (n > longest) at.clear(), longest = n;
                      if (n == longest) at.push_back(r.id);
                  }
@@ -539,7 +512,7 @@ TEST_F(KanjiContent, FiguresHold) {
         {"Korean meaning words (syllables:rows), most often 2",
          [&] {
              std::map<int, int> counts;
-             for (const Row& r : rs) ++counts[static_cast<int>(decode(words(r.korean)[0]).size())];
+             for (const Row& r : rs) ++counts[static_cast<int>(utf32(words(r.korean)[0]).size())];
              const auto most =
                  std::max_element(counts.begin(), counts.end(), [](auto a, auto b) { return a.second < b.second; });
              return std::to_string(most->first);
@@ -570,7 +543,7 @@ OrderKey orderKey(const std::string& reading, int strokes) {
     static const std::u32string small = U"ぁぃぅぇぉっゃゅょゎ";
     static const std::u32string large = U"あいうえおつやゆよわ";
     OrderKey key;
-    const std::u32string r = decode(reading);
+    const std::u32string r = utf32(reading);
     key.kunAfterOn = isKatakana(r) ? 0 : 1;
     key.strokes = strokes;
     for (char32_t c : r) {
