@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
+#include <string_view>
 
 namespace engine {
 
@@ -35,7 +37,10 @@ std::string languageFromLocale(const std::string& locale) {
         {"ru", "Russian"},  {"nl", "Dutch"},      {"sv", "Swedish"},    {"pl", "Polish"},
         {"tr", "Turkish"},  {"ar", "Arabic"},     {"th", "Thai"},       {"vi", "Vietnamese"},
     };
-    if (code == "zh") {
+    // Chinese by its two-letter code, by the three-letter codes of the macrolanguage, or by one of its
+    // languages as desktop locales name them (cmn_TW Mandarin, yue_HK Cantonese, nan_TW, hak_TW, lzh_TW).
+    static const std::string_view chinese[] = {"zh", "zho", "chi", "cmn", "yue", "nan", "hak", "lzh", "wuu", "gan", "hsn"};
+    if (std::find(std::begin(chinese), std::end(chinese), code) != std::end(chinese)) {
         if (region == "TW" || region == "HK" || region == "MO" || region == "HANT") return "ChineseTraditional";
         if (region == "CN" || region == "SG" || region == "HANS") return "ChineseSimplified";
         return "Chinese";

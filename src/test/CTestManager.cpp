@@ -23,6 +23,7 @@ namespace {
 
 constexpr const char* kWho = "test run";
 constexpr int kChoiceDrawLimit = 10000;
+constexpr float kResultSentenceMargin = 12.0f;  // room kept between the result details' sentence and its band's ends
 
 using scene_access::ChildAt;
 using scene_access::ComponentOf;
@@ -610,8 +611,12 @@ void CTestManager::FillResultSentence(std::size_t nQuestion) {
     if (!template_) return;
     const std::size_t s = static_cast<std::size_t>(m_nKanjiReibunNumberList[nQuestion]);
     const int p = m_nKanjiNumberList[nQuestion] - CKanjiData::m_nStartIdNumber;
+    // The sentence stays inside the band behind it, a margin short of each end.
+    float maxWidth = 0.0f;
+    if (auto* band = ComponentOf<engine::Image>(FindSceneObject("ResultShousaiPanelQuestionBand", kWho), kWho))
+        maxWidth = band->size().x - 2.0f * kResultSentenceMargin;
     CTestSentenceRow::Fill(*row, m_KanjiYomiQuestionList->m_KanjiQuestionStruct[s], KanjiAt(p), *template_,
-                           CTestSentenceRow::kResultSizes);
+                           CTestSentenceRow::kResultSizes, maxWidth);
 }
 
 void CTestManager::ResultPanelQuestionAnimationComplete() { m_IsAnimation = false; }

@@ -43,8 +43,13 @@ std::vector<float> CTestSentenceRow::PieceCentres(const std::vector<float>& widt
     return centres;
 }
 
+float CTestSentenceRow::FitScale(float fWidth, float fMaxWidth) {
+    if (fMaxWidth <= 0.0f || fWidth <= fMaxWidth) return 1.0f;
+    return fMaxWidth / fWidth;
+}
+
 float CTestSentenceRow::Fill(engine::GameObject& row, const CKanjiQuestionStruct& sentence, const std::string& strKanji,
-                             const engine::ObjectSpec& pieceTemplate, Sizes sizes) {
+                             const engine::ObjectSpec& pieceTemplate, Sizes sizes, float fMaxWidth) {
     for (const auto& piece : row.children()) engine::GameObject::destroy(*piece);
 
     const std::size_t count = std::min(sentence.m_strKanji.size(), sentence.m_strKanjiYomi.size());
@@ -81,7 +86,9 @@ float CTestSentenceRow::Fill(engine::GameObject& row, const CKanjiQuestionStruct
         piece->setLocalPosition({x + w * 0.5f, kPieceY, 0.0f});
         x += w;
     }
+    const float scale = FitScale(x, fMaxWidth);
+    if (fMaxWidth > 0.0f) row.setLocalScale({scale, scale, 1.0f});
     const engine::Vec3 at = row.localPosition();
-    row.setLocalPosition({-x * 0.5f, at.y, at.z});
+    row.setLocalPosition({-x * scale * 0.5f, at.y, at.z});
     return x;
 }

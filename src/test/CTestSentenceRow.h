@@ -36,8 +36,13 @@ public:
     // Centres of pieces of the given widths laid from x 0 to the right; total receives the row's width.
     static std::vector<float> PieceCentres(const std::vector<float>& widths, float& total);
 
+    // The scale that makes a row of the given width fit in fMaxWidth: 1 when it fits or there is no limit
+    // (fMaxWidth <= 0), smaller for a longer row.
+    static float FitScale(float fWidth, float fMaxWidth);
+
     // Destroys the row's children (at the end of the frame), makes one piece per sentence piece under the row and
-    // moves the row to x -width/2, keeping its y and z. Returns the row's width.
+    // moves the row to x -width/2, keeping its y and z. A row wider than fMaxWidth (when above 0) is scaled down
+    // to that width, readings and all, so a long sentence stays inside its band. Returns the row's unscaled width.
     static float Fill(engine::GameObject& row, const CKanjiQuestionStruct& sentence, const std::string& strKanji,
-                      const engine::ObjectSpec& pieceTemplate, Sizes sizes);
+                      const engine::ObjectSpec& pieceTemplate, Sizes sizes, float fMaxWidth = 0.0f);
 };

@@ -68,10 +68,25 @@ TEST(AppOptions, BadArgumentsAreErrors) {
 }
 
 TEST(AppOptions, DeviceLanguageFromCodeOrName) {
-    EXPECT_EQ(app::deviceLanguage("ja"), "Japanese");
-    EXPECT_EQ(app::deviceLanguage("pt-BR"), "Portuguese");
-    EXPECT_EQ(app::deviceLanguage("zh_TW.UTF-8"), "ChineseTraditional");
-    EXPECT_EQ(app::deviceLanguage("Korean"), "Korean");
+    const struct {
+        const char* given;
+        const char* language;
+    } cases[] = {
+        {"ja", "Japanese"},
+        {"pt-BR", "Portuguese"},
+        {"Korean", "Korean"},
+        {"zh_TW.UTF-8", "ChineseTraditional"},
+        {"zh-Hans-CN", "ChineseSimplified"},
+        {"zh", "Chinese"},
+        // Desktop locales that name a Chinese language by a three-letter code.
+        {"cmn_TW.UTF-8", "ChineseTraditional"},
+        {"yue_HK.UTF-8", "ChineseTraditional"},
+        {"hak_TW.UTF-8", "ChineseTraditional"},
+        {"cmn_CN.UTF-8", "ChineseSimplified"},
+        {"zho", "Chinese"},
+        {"fil_PH.UTF-8", "Unknown"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(app::deviceLanguage(c.given), c.language) << c.given;
 }
 
 // ---- script parsing -------------------------------------------------------------------------------------

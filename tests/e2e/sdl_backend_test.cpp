@@ -84,8 +84,17 @@ TEST(RichText, LinesBreakAtSpacesAndBetweenWideCharacters) {
         {"漢字漢字漢字", 40.0f, "/漢字漢字/漢字"},
         {"漢字漢字。", 40.0f, "/漢字漢/字。"},  // no line starts with "。"
         {"abcdefghij xy", 50.0f, "/abcdefghij/xy"},  // a word longer than the line stays whole
-        {"ab 漢字", 40.0f, "/ab 漢/字"},
+        {"ab 漢字", 40.0f, "/ab/漢字"},
         {"ab\n\ncd", 100.0f, "/ab//cd"},
+        // A spaced text breaks at its spaces, never inside a word written in wide characters.
+        {"さ(ます) / つめ(たい)", 100.0f, "/さ(ます) //つめ(たい)"},
+        {"이 한자는 몇 획일까요?", 60.0f, "/이 한자는/몇/획일까요?"},
+        // Without a space in the line, wide characters break anywhere but after an opening bracket.
+        {"漢字「漢字」", 30.0f, "/漢字/「漢/字」"},
+        // A text's own spaces at its ends stay ("Level " beside a number); those at a wrap go.
+        {"Level ", 0.0f, "/Level "},
+        {" a\nb ", 0.0f, "/ a/b "},
+        {"one two ", 40.0f, "/one/two "},
     };
     for (const auto& c : cases) {
         const auto lines = sdl::breakLines(sdl::splitRichText(c.text, {}, true), c.maxWidth, measure);

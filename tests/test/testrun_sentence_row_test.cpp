@@ -23,6 +23,14 @@ TEST(TestRunSentenceRow, PiecesStandSideBySideAndTheRowIsCentredOnItsWidth) {
     EXPECT_FLOAT_EQ(total, 0.0f);
 }
 
+TEST(TestRunSentenceRow, ARowWiderThanItsBandShrinksToTheBand) {
+    const struct {
+        float width, maxWidth, scale;
+    } cases[] = {{400.0f, 536.0f, 1.0f}, {536.0f, 536.0f, 1.0f}, {670.0f, 536.0f, 0.8f}, {900.0f, 0.0f, 1.0f}};
+    for (const auto& c : cases)
+        EXPECT_FLOAT_EQ(CTestSentenceRow::FitScale(c.width, c.maxWidth), c.scale) << c.width << " in " << c.maxWidth;
+}
+
 TEST(TestRunSentenceRow, QuestionSizesChangeFromTheEighthCharacter) {
     const auto seven = CTestSentenceRow::QuestionSizes(7);
     const auto eight = CTestSentenceRow::QuestionSizes(8);

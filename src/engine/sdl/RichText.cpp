@@ -53,6 +53,7 @@ struct Atom {
     Color color;
     enum Kind { Word, Space, Wide, Newline } kind;
     bool breakBefore;
+    bool atSpace;  // the break before this atom is next to a space
 };
 
 bool isWide(const std::string& character) { return static_cast<unsigned char>(character[0]) >= 0xE0; }
@@ -64,6 +65,13 @@ bool isClosing(const std::string& character) {
         "ぃ", "ぅ", "ぇ", "ぉ", "っ", "ゃ", "ゅ", "ょ"};
     if (character.size() == 1) return std::string_view(".,!?:;)]}").find(character[0]) != std::string_view::npos;
     return std::find(closing.begin(), closing.end(), character) != closing.end();
+}
+
+// Characters that must not end a line.
+bool isOpening(const std::string& character) {
+    static const std::array<std::string_view, 8> opening{"（", "「", "『", "【", "〈", "《", "〔", "［"};
+    if (character.size() == 1) return std::string_view("([{").find(character[0]) != std::string_view::npos;
+    return std::find(opening.begin(), opening.end(), character) != opening.end();
 }
 
 std::vector<Atom> atomsOf(const std::vector<TextSpan>& spans) {
@@ -80,19 +88,22 @@ std::vector<Atom> atomsOf(const std::vector<TextSpan>& spans) {
                 atoms.back().text += character;
                 continue;
             }
+            const bool atSpace = previous && (kind == Atom::Space || previous->kind == Atom::Space);
             bool breakBefore = previous && previous->kind != Atom::Newline &&
-                               (kind == Atom::Space || kind == Atom::Wide || previous->kind == Atom::Space ||
-                                previous->kind == Atom::Wide);
-            if (isClosing(character)) breakBefore = false;
-            atoms.push_back({std::move(character), span.color, kind, breakBefore});
+                               (atSpace || kind == Atom::Wide || previous->kind == Atom::Wide);
+            if (isClosing(character) || (previous && isOpening(previous->text))) breakBefore = false;
+            atoms.push_back({std::move(character), span.color, kind, breakBefore, atSpace});
         }
     }
     return atoms;
 }
 
-TextLine merge(const std::vector<Atom>& atoms, std::size_t begin, std::size_t end) {
-    while (begin < end && atoms[begin].kind == Atom::Space) ++begin;
-    while (end > begin && atoms[end - 1].kind == Atom::Space) --end;
+// The atoms [begin, end) as one line; spaces are dropped at an end where the text was wrapped (a text's own
+// spaces at its start, its end or next to a newline stay: "Level " keeps its gap before a number beside it).
+TextLine merge(const std::vector<Atom>& atoms, std::size_t begin, std::size_t end, bool wrappedBefore,
+               bool wrappedAfter) {
+    while (wrappedBefore && begin < end && atoms[begin].kind == Atom::Space) ++begin;
+    while (wrappedAfter && end > begin && atoms[end - 1].kind == Atom::Space) --end;
     TextLine line;
     for (std::size_t i = begin; i < end; ++i) {
         if (!line.empty() && line.back().color == atoms[i].color)
@@ -110,32 +121,47 @@ std::vector<TextLine> breakLines(const std::vector<TextSpan>& spans, float maxWi
     const auto atoms = atomsOf(spans);
     std::vector<TextLine> lines;
     std::size_t lineStart = 0;
-    std::size_t lastBreak = 0;  // a break opportunity in the current line (0: none yet)
+    bool wrappedBefore = false;   // the current line starts where the text was wrapped
+    std::size_t lastBreak = 0;    // the last break opportunity in the current line (0: none yet)
+    std::size_t lastSpaceBreak = 0;  // the last one next to a space (0: none yet)
     float width = 0.0f;
     std::vector<float> widths(atoms.size(), 0.0f);
     for (std::size_t i = 0; i < atoms.size(); ++i) {
         const Atom& atom = atoms[i];
         if (atom.kind == Atom::Newline) {
-            lines.push_back(merge(atoms, lineStart, i));
+            lines.push_back(merge(atoms, lineStart, i, wrappedBefore, false));
             lineStart = i + 1;
-            lastBreak = 0;
+            wrappedBefore = false;
+            lastBreak = lastSpaceBreak = 0;
             width = 0.0f;
             continue;
         }
         widths[i] = measure(atom.text);
-        if (atom.breakBefore && i > lineStart) lastBreak = i;
-        if (maxWidth > 0.0f && width + widths[i] > maxWidth && atom.kind != Atom::Space && lastBreak > lineStart) {
-            lines.push_back(merge(atoms, lineStart, lastBreak));
-            lineStart = lastBreak;
-            lastBreak = 0;
+        if (atom.breakBefore && i > lineStart) {
+            lastBreak = i;
+            if (atom.atSpace) lastSpaceBreak = i;
+        }
+        while (maxWidth > 0.0f && width + widths[i] > maxWidth && atom.kind != Atom::Space && lastBreak > lineStart) {
+            // Words stay whole where the text has spaces; between wide characters only where it has none here.
+            const std::size_t at = lastSpaceBreak > lineStart ? lastSpaceBreak : lastBreak;
+            lines.push_back(merge(atoms, lineStart, at, wrappedBefore, true));
+            lineStart = at;
+            wrappedBefore = true;
+            lastBreak = lastSpaceBreak = 0;
             width = 0.0f;
-            for (std::size_t j = lineStart; j < i; ++j) width += widths[j];
+            for (std::size_t j = lineStart; j < i; ++j) {
+                width += widths[j];
+                if (atoms[j].breakBefore && j > lineStart) {
+                    lastBreak = j;
+                    if (atoms[j].atSpace) lastSpaceBreak = j;
+                }
+            }
             // Leading spaces of the new line take no room.
             for (std::size_t j = lineStart; j < i && atoms[j].kind == Atom::Space; ++j) width -= widths[j];
         }
         width += widths[i];
     }
-    lines.push_back(merge(atoms, lineStart, atoms.size()));
+    lines.push_back(merge(atoms, lineStart, atoms.size(), wrappedBefore, false));
     return lines;
 }
 
