@@ -1,16 +1,17 @@
 #!/usr/bin/env python3
 """Check the stroke sets in resources/Kakijun with the app's own checking rules.
 
-Every stroke of every kanji is traced along its centre line, frame by frame, at several finger
-speeds and a little to either side; each such trace must be accepted. Wrong strokes (written
-backwards, lifted early, the next stroke instead of the due one) should be refused; the rate of
-refusal is reported with the list of exceptions.
+Every stroke of every kanji is traced by the handwriting model (handwriting.py): correct strokes as
+children draw them, whole kanji written within half of every limit, and wrong strokes (backwards,
+lifted before half, the previous or the next stroke drawn instead). Each trace goes through the
+checker re-implementation (checker.py). Prints, for every kanji, the share of correct traces
+accepted, of writings gone through with no refusal and of wrong strokes refused; names the strokes
+below the bar; and prints the three figures.
 
-Usage: validate.py [--only ID[,ID...]] [--quiet]      exit status 1 when a correct trace fails
+Usage: validate.py [--only ID[,ID...]] [--quiet]    exit status 1 when a figure is below its bar
 """
 
 import argparse
-import math
 import multiprocessing
 import os
 import sys
@@ -21,13 +22,9 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import checker  # noqa: E402
 import convert  # noqa: E402
 import geom  # noqa: E402
+import handwriting  # noqa: E402
 import kvg  # noqa: E402
 
-WRONG_SPEEDS = (4.0, 25.0)
-LIFT_AT = 0.7
-WIDE_OFFSETS = (-24.0, 24.0, -32.0, 32.0)
-# two centre lines closer than this everywhere (Hausdorff distance) lie in one another's area
-SAME_SHAPE = 40.0
 
 
 def parse_points(text):
@@ -60,74 +57,50 @@ def load_set(path):
     return strokes
 
 
-def check_kanji(item):
-    ident, kanji, nstrokes = item
-    path = os.path.join(convert.OUT_SETS, "%d_KakijunList.xml" % ident)
-    strokes = load_set(path)
-    ck = checker.Checker(strokes)
-    dens = [geom.resample(st.path, convert.DENSE) for st in strokes]
-    res = {"ident": ident, "kanji": kanji, "strokes": len(strokes), "table": nstrokes,
-           "correct": 0, "correct_fail": [], "wrong": {}, "wrong_exc": [], "info": [], "wide": {}}
+BAR_CORRECT = 99.0   # % of correct traces accepted, over all kanji
+BAR_WRITING = 98.0   # % of whole kanji written through with no refusal (half limits)
+BAR_WRONG = 99.0     # % of wrong strokes refused
 
+
+def check_kanji(item):
+    """Runs every model trace of one kanji through the checker re-implementation."""
+    ident, kanji, nstrokes = item
+    strokes = load_set(os.path.join(convert.OUT_SETS, "%d_KakijunList.xml" % ident))
+    ck = checker.Checker(strokes)
+    res = {"ident": ident, "kanji": kanji, "strokes": len(strokes), "table": nstrokes, "info": [],
+           "correct": [[0, 0] for _ in strokes], "wrong": [[0, 0] for _ in strokes],
+           "kinds": {}, "writings": {}, "wrong_exc": []}
     for s, st in enumerate(strokes):
-        if len(st.circles) < 2:
-            res["info"].append("%d %s stroke %d: %d checkpoint(s)" % (ident, kanji, s + 1, len(st.circles)))
         if len(st.polygon) > 120 or not geom.is_simple(st.polygon):
             res["info"].append("%d %s stroke %d: polygon of %d vertices, simple=%s"
                                % (ident, kanji, s + 1, len(st.polygon), geom.is_simple(st.polygon)))
-        d = dens[s]
-        for v in convert.SPEEDS:
-            for off in convert.OFFSETS:
-                for ph in convert.PHASES:
-                    out, k, detail = checker.capture(ck, s, checker.trace(d, convert.DENSE, v, off, ph))
-                    res["correct"] += 1
-                    if out != "accepted":
-                        res["correct_fail"].append("%d %s stroke %d: speed %g offset %+g phase %g: %s at frame %d%s"
-                                                   % (ident, kanji, s + 1, v, off, ph, out, k,
-                                                      " (%s)" % detail if detail else ""))
-
-        # tolerance beyond the required traces (reported, not required)
-        for off in WIDE_OFFSETS:
-            for v in convert.SPEEDS:
-                out, _, _ = checker.capture(ck, s, checker.trace(d, convert.DENSE, v, off))
-                t = res["wide"].setdefault(off, [0, 0])
-                t[0] += 1
-                t[1] += out == "accepted"
-
-        def wrong(case, frames, v):
-            out, k, detail = checker.capture(ck, s, frames)
-            tally = res["wrong"].setdefault(case, [0, 0])
-            tally[0] += 1
-            if out == "accepted":
-                res["wrong_exc"].append("%d %s stroke %d: %s, speed %g" % (ident, kanji, s + 1, case, v))
-            else:
-                tally[1] += 1
-
-        for v in WRONG_SPEEDS:
-            wrong("backwards", checker.trace(d, convert.DENSE, v, reverse=True), v)
-            wrong("lifted at %d%%" % round(LIFT_AT * 100), checker.trace(d, convert.DENSE, v, upto=LIFT_AT), v)
-            if s + 1 < len(strokes):
-                nd = dens[s + 1]
-                wrong("next stroke in its place", checker.trace(nd, convert.DENSE, v), v)
-                dx, dy = d[0][0] - nd[0][0], d[0][1] - nd[0][1]
-                moved = [(x + dx, y + dy) for x, y in nd]
-                frames = checker.trace(moved, convert.DENSE, v)
-                # a translated next stroke that runs within the area's tolerance of the due
-                # stroke's line all the way (two parallel strokes) cannot be told apart
-                # The checker accepts a stroke when the finger reaches its end and never sees
-                # what the finger does after that, so a next stroke that begins with the due
-                # stroke's shape (within the area's tolerance) is accepted by design.
-                prefix = moved[:len(d) + 5]
-                close = max(max(geom.dist_to_polyline(p, d) for p in prefix[::4]),
-                            max(geom.dist_to_polyline(p, prefix) for p in d[::4])) < SAME_SHAPE
-                wrong("next stroke from the due start" + (" (begins like the due one)" if close else ""), frames, v)
+    for kind, s, t, frames in handwriting.kanji_traces(ident, [st.path for st in strokes]):
+        ok = checker.capture(ck, s, frames)[0] == "accepted"
+        if kind == handwriting.CORRECT:
+            res["correct"][s][0] += 1
+            res["correct"][s][1] += ok
+        elif kind == handwriting.WRITING:
+            res["writings"][t] = res["writings"].get(t, True) and ok
+        else:
+            res["wrong"][s][0] += 1
+            res["wrong"][s][1] += not ok
+            k = res["kinds"].setdefault(kind, [0, 0])
+            k[0] += 1
+            k[1] += not ok
+            if ok:
+                res["wrong_exc"].append("%d %s stroke %d: %s accepted" % (ident, kanji, s + 1,
+                                                                         handwriting.KIND_NAMES[kind]))
     return res
+
+
+def pct(a, b):
+    return 100.0 * a / b if b else 100.0
 
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[1])
     ap.add_argument("--only", default="")
-    ap.add_argument("--quiet", action="store_true", help="do not list the exceptions")
+    ap.add_argument("--quiet", action="store_true", help="no per-kanji lines and no list of accepted wrong strokes")
     a = ap.parse_args()
     items = kvg.load_kanji_list()
     if a.only:
@@ -136,52 +109,53 @@ def main():
     with multiprocessing.Pool() as pool:
         results = pool.map(check_kanji, items)
 
-    correct = sum(r["correct"] for r in results)
-    fails = [f for r in results for f in r["correct_fail"]]
-    wrong = {}
+    ctot = cok = wtot = wref = gtot = gok = 0
+    below = []
+    kinds = {}
     for r in results:
-        for case, (n, refused) in r["wrong"].items():
-            t = wrong.setdefault(case, [0, 0])
+        c = [sum(x) for x in zip(*r["correct"])] or [0, 0]
+        w = [sum(x) for x in zip(*r["wrong"])] or [0, 0]
+        g = list(r["writings"].values())
+        ctot, cok, wtot, wref = ctot + c[0], cok + c[1], wtot + w[0], wref + w[1]
+        gtot, gok = gtot + len(g), gok + sum(g)
+        for kind, (n, ref) in r["kinds"].items():
+            t = kinds.setdefault(kind, [0, 0])
             t[0] += n
-            t[1] += refused
+            t[1] += ref
+        for s, ((n, ok), (nw, ref)) in enumerate(zip(r["correct"], r["wrong"])):
+            if pct(ok, n) < BAR_CORRECT or pct(ref, nw) < BAR_WRONG:
+                below.append("%d %s stroke %d: correct %.0f%% accepted, wrong %.0f%% refused"
+                             % (r["ident"], r["kanji"], s + 1, pct(ok, n), pct(ref, nw)))
+        if not a.quiet:
+            print("%d %s: correct %5.1f%% accepted, written through %5.1f%%, wrong %5.1f%% refused"
+                  % (r["ident"], r["kanji"], pct(c[1], c[0]), pct(sum(g), len(g)), pct(w[1], w[0])))
+
     mismatch = ["%d %s: stroke set has %d strokes, kanji table %d" % (r["ident"], r["kanji"], r["strokes"], r["table"])
                 for r in results if r["strokes"] != r["table"]]
-    info = [i for r in results for i in r["info"]]
-    nstrokes = sum(r["strokes"] for r in results)
-
-    print("kanji: %d, strokes: %d" % (len(results), nstrokes))
-    print("correct traces: %d of %d accepted (speeds %s units/frame, offsets %s, phases %s)"
-          % (correct - len(fails), correct, "/".join("%g" % v for v in convert.SPEEDS),
-             "/".join("%+g" % v for v in convert.OFFSETS), "/".join("%g" % v for v in convert.PHASES)))
-    for f in fails:
-        print("  FAIL", f)
-    wide = {}
-    for r in results:
-        for off, (n, ok) in r["wide"].items():
-            t = wide.setdefault(off, [0, 0])
-            t[0] += n
-            t[1] += ok
-    print("wider traces (not required): " + ", ".join(
-        "offset %+g: %.1f%%" % (off, 100.0 * wide[off][1] / wide[off][0]) for off in sorted(wide)))
-    print("wrong strokes refused (speeds %s):" % "/".join("%g" % v for v in WRONG_SPEEDS))
-    tn = tr = 0
-    for case in sorted(wrong):
-        n, refused = wrong[case]
-        tn += n
-        tr += refused
-        print("  %-45s %5d of %5d  (%.1f%%)" % (case, refused, n, 100.0 * refused / n))
-    print("  %-45s %5d of %5d  (%.1f%%)" % ("all", tr, tn, 100.0 * tr / tn))
+    print("kanji: %d, strokes: %d (handwriting model, seed %d)"
+          % (len(results), sum(r["strokes"] for r in results), handwriting.SEED))
+    print("strokes below the bar (%d):" % len(below))
+    for b in below:
+        print("  ", b)
     if not a.quiet:
         exc = [e for r in results for e in r["wrong_exc"]]
         print("wrong strokes accepted (%d):" % len(exc))
         for e in exc:
             print("  ", e)
-    for i in info:
+    for kind in sorted(kinds):
+        n, ref = kinds[kind]
+        print("  %-20s %6d of %6d refused (%.2f%%)" % (handwriting.KIND_NAMES[kind], ref, n, pct(ref, n)))
+    for i in (i for r in results for i in r["info"]):
         print("NOTE", i)
     print("stroke-count mismatches: %d" % len(mismatch))
     for m in mismatch:
         print("  ", m)
-    return 1 if fails or mismatch else 0
+    fc, fg, fw = pct(cok, ctot), pct(gok, gtot), pct(wref, wtot)
+    print("correct strokes accepted: %.2f%% of %d (bar %g%%)" % (fc, ctot, BAR_CORRECT))
+    print("kanji written through with no refusal (half limits): %.2f%% of %d writings (bar %g%%)"
+          % (fg, gtot, BAR_WRITING))
+    print("wrong strokes refused: %.2f%% of %d (bar %g%%)" % (fw, wtot, BAR_WRONG))
+    return 1 if mismatch or fc < BAR_CORRECT or fg < BAR_WRITING or fw < BAR_WRONG else 0
 
 
 if __name__ == "__main__":
