@@ -3,17 +3,20 @@
 app's content is meant to keep (form, columns, readings, distributions, radicals,
 glosses, row order, stroke-count orders).
 
-Usage: tools/check_kanji_content.py [kanji.tsv] [--kanjidic kanjidic2-202.tsv]
+Usage: tools/check_kanji_content.py [kanji.tsv] [--kanjidic kanjidic2-202.tsv] [--kanjivg DIR]
 
 Prints one line per broken rule, naming the rows that break it, and exits with 1 when
 anything fails. Without --kanjidic it looks for ../shared/data/kanjidic2-202.tsv beside
-the repository and skips the dictionary comparisons when that file is absent.
+the repository and skips the dictionary comparisons when that file is absent; likewise it
+compares tools/radical_positions.tsv with ../shared/data/kanjivg when that folder is there.
 """
 
 import collections
 import os
 import re
 import sys
+
+import radical_positions
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.dirname(HERE)
@@ -35,7 +38,7 @@ KANJI = (
 
 # Rows that must stand exactly as written (readings as separate fields).
 FULL_ROWS = {
-    4001: ["4001", "愛", "사랑 애", "love", "心", "りっしんべん", "13", "1", "0", "アイ"],
+    4001: ["4001", "愛", "사랑 애", "love", "心", "こころ", "13", "1", "0", "アイ"],
     4012: ["4012", "岡", "산등성이 강", "hill", "山", "やま", "8", "0", "1", "おか"],
     4014: ["4014", "加", "더할 가", "addition", "力", "ちから", "5", "1", "2", "カ", "くわ_える", "くわ_わる"],
     4023: ["4023", "街", "거리 가", "a street", "行", "ゆきがまえ", "12", "2", "1", "ガイ", "カイ", "まち"],
@@ -83,21 +86,51 @@ BOTH_KINDS = 124
 RADICAL_COUNT = 81
 RADICAL_SHARES = {"人": 18, "木": 16, "氵": 11, "火": 6, "艹": 5, "力": 5, "言": 5, "宀": 5,
                   "口": 5, "糸": 5, "刀": 5, "阝": 4}
-RADICAL_ONE_NAME = {"人": "にんべん", "木": "きへん", "氵": "さんずい"}
+RADICAL_ONE_NAME = {"氵": "さんずい"}
 RADICAL_SINGLE_ROW = 40
 OWN_RADICAL = [4004, 4058, 4066, 4084, 4091, 4106, 4159, 4167, 4191, 4200]
 KUSAKANMURI_ROWS = [4006, 4008, 4018, 4057, 4071]
 KATAKANA_RADICAL_ROWS = {4124: ("ツ", "つかんむり"), 4133: ("ツ", "つかんむり")}
-RADICAL_NAME_COUNT = 83
+RADICAL_NAME_COUNT = 93
 # (radical, name) -> rows; the radicals with more than one name, and the names that
 # stand for more than one radical. Every other radical has one name of its own.
 NAME_SHARES = {
-    ("火", "ひへん"): 5, ("火", "れっか"): [4050], ("灬", "れっか"): [4152],
-    ("日", "ひへん"): [4056, 4076],
+    ("人", "にんべん"): 15, ("人", "ひとやね"): [4123, 4196], ("人", "ひと"): [4003],
+    ("木", "きへん"): 9, ("木", "き"): [4002, 4009, 4015, 4125, 4151, 4179, 4181],
+    ("火", "ひへん"): [4102, 4145], ("火", "れっか"): [4050, 4103, 4121, 4183], ("灬", "れっか"): [4152],
+    ("日", "ひへん"): [4076], ("日", "ひ"): [4056],
     ("阝", "こざとへん"): 3, ("阝", "おおざと"): [4053],
     ("山", "やまへん"): 2, ("山", "やま"): [4012],
-    ("貝", "かいへん"): [4016], ("貝", "かい"): [4019],
+    ("貝", "かい"): [4016, 4019],
+    ("口", "くち"): 4, ("口", "くちへん"): [4101],
+    ("子", "こ"): [4035], ("子", "こへん"): [4129],
+    ("手", "て"): [4043], ("手", "てへん"): [4115],
+    ("車", "くるま"): [4052], ("車", "くるまへん"): [4194],
+    ("刀", "りっとう"): 4, ("刀", "かたな"): [4098],
+    ("示", "しめすへん"): [4096], ("示", "しめす"): [4161],
+    ("食", "しょくへん"): [4158], ("食", "しょく"): [4187],
 }
+SHARED_NAMES = {"ひへん": {"火", "日"}, "れっか": {"火", "灬"}}
+
+# Where a radical name puts its radical. A name ending in one of these words claims that
+# place; the form names in NAME_PLACES claim the place their form always takes. Any other
+# name is a plain name and fits any place. A kanji that is its own radical has no place to
+# disagree with.
+NAME_ENDINGS = [("へん", "left"), ("べん", "left"), ("つくり", "right"), ("づくり", "right"),
+                ("かんむり", "top"), ("がんむり", "top"), ("かしら", "top"), ("がしら", "top"),
+                ("やね", "top"), ("あし", "bottom"), ("たれ", "tare"), ("だれ", "tare"),
+                ("にょう", "nyo"), ("かまえ", "kamae"), ("がまえ", "kamae")]
+NAME_PLACES = {"さんずい": "left", "にすい": "left", "りっとう": "right", "おおざと": "right",
+               "のぶん": "right", "おおがい": "right", "れっか": "bottom", "れんが": "bottom",
+               "したみず": "bottom"}
+RADICAL_POSITIONS = os.path.join(HERE, "radical_positions.tsv")
+DEFAULT_KANJIVG = os.path.join(os.path.dirname(REPO), "shared", "data", "kanjivg")
+
+
+def place_claimed(name):
+    if name in NAME_PLACES:
+        return NAME_PLACES[name]
+    return next((place for ending, place in NAME_ENDINGS if name.endswith(ending)), None)
 
 ENGLISH_WORDS = {1: 167, 2: 33, 3: 2}
 ENGLISH_ARTICLES = 24
@@ -388,15 +421,17 @@ def check(rows, kanjidic):
         names_of[rad].add(name)
         radicals_of[name].add(rad)
     listed_radicals = {rad for rad, _ in NAME_SHARES}
-    listed_names = {name for _, name in NAME_SHARES}
     for rad, ns in names_of.items():
         if len(ns) > 1 and not ns <= {n for (r2, n) in NAME_SHARES if r2 == rad}:
             fail(f"radical {rad} has unlisted names", detail=" ".join(sorted(ns)))
         if len(ns) > 1 and rad not in listed_radicals:
             fail(f"radical {rad} has several names", detail=" ".join(sorted(ns)))
     for name, rs in radicals_of.items():
-        if len(rs) > 1 and name not in listed_names:
+        if len(rs) > 1 and rs != SHARED_NAMES.get(name):
             fail(f"radical name {name} names several radicals", detail=" ".join(sorted(rs)))
+    for name, rs in SHARED_NAMES.items():
+        if radicals_of.get(name) != rs:
+            fail(f"radical name {name} does not name exactly {' '.join(sorted(rs))}")
 
     # Stroke counts.
     wrong = [r["id"] for r in rows if not 4 <= r["strokes"] <= 20]
@@ -575,14 +610,45 @@ def check(rows, kanjidic):
                  detail=f"target {STABLE_DIFFERENCES}, found {diff}")
 
 
+def check_radical_places(rows, places, derived):
+    """Radical names against the radical's place in each kanji (tools/radical_positions.tsv)."""
+    for r in rows:
+        entry = places.get(r["id"])
+        if not entry or entry[:2] != (r["kanji"], r["radical"]):
+            fail("radical place table does not hold this row's kanji and radical", [r["id"]])
+            continue
+        place = entry[3]
+        claimed = place_claimed(r["radical_name"])
+        if place != "whole" and claimed and claimed != place:
+            fail(f"radical name {r['radical_name']} claims {claimed} for a radical at {place}", [r["id"]])
+    extra = sorted(set(places) - {r["id"] for r in rows})
+    if extra:
+        fail("radical place table holds rows the content lacks", extra)
+    # One form of one radical in one place has one name.
+    named = collections.defaultdict(set)
+    for r in rows:
+        if r["id"] in places:
+            named[(r["radical"],) + places[r["id"]][2:4]].add(r["radical_name"])
+    for (rad, form, place), names in sorted(named.items()):
+        if len(names) > 1:
+            fail(f"radical {rad} ({form}) at {place} has several names", detail=" ".join(sorted(names)))
+    if derived is not None:
+        differ = sorted(i for i in set(places) | set(derived) if places.get(i) != derived.get(i))
+        if differ:
+            fail("radical place table differs from KanjiVG (tools/radical_positions.py --write)", differ)
+
+
 def main(argv):
     path = DEFAULT_FILE
     kanjidic_path = DEFAULT_KANJIDIC
+    kanjivg_dir = DEFAULT_KANJIVG
     args = list(argv[1:])
     while args:
         a = args.pop(0)
         if a == "--kanjidic":
             kanjidic_path = args.pop(0)
+        elif a == "--kanjivg":
+            kanjivg_dir = args.pop(0)
         else:
             path = a
     rows = read_rows(path)
@@ -592,6 +658,12 @@ def main(argv):
     else:
         print(f"note: {kanjidic_path} not found, dictionary comparisons skipped")
     check(rows, kanjidic)
+    derived = None
+    if os.path.isdir(kanjivg_dir):
+        derived = radical_positions.derive_all(path, kanjivg_dir)
+    else:
+        print(f"note: {kanjivg_dir} not found, radical places not compared with KanjiVG")
+    check_radical_places(rows, radical_positions.read_table(RADICAL_POSITIONS), derived)
     for f in failures:
         print("FAIL " + f)
     if failures:

@@ -211,7 +211,7 @@ TEST_F(KanjiContent, FixedRowsStandExactly) {
         std::string onShown, kunShown;
     };
     const std::vector<Fixed> fixed = {
-        {{"4001", "愛", "사랑 애", "love", "心", "りっしんべん", "13", "1", "0", "アイ"}, "アイ", ""},
+        {{"4001", "愛", "사랑 애", "love", "心", "こころ", "13", "1", "0", "アイ"}, "アイ", ""},
         {{"4012", "岡", "산등성이 강", "hill", "山", "やま", "8", "0", "1", "おか"}, "", "おか"},
         {{"4014", "加", "더할 가", "addition", "力", "ちから", "5", "1", "2", "カ", "くわ_える", "くわ_わる"},
          "カ",
@@ -417,13 +417,9 @@ TEST_F(KanjiContent, FiguresHold) {
              return std::to_string(n);
          },
          "40"},
-        {"人 rows not named にんべん, 木 not きへん, 氵 not さんずい",
+        {"氵 rows not named さんずい",
          [&] {
-             return idList(idsWhere(rs, [](const Row& r) {
-                 return (r.radical == "人" && r.radicalName != "にんべん") ||
-                        (r.radical == "木" && r.radicalName != "きへん") ||
-                        (r.radical == "氵" && r.radicalName != "さんずい");
-             }));
+             return idList(idsWhere(rs, [](const Row& r) { return r.radical == "氵" && r.radicalName != "さんずい"; }));
          },
          ""},
         {"rows whose radical is 艹",
@@ -439,49 +435,46 @@ TEST_F(KanjiContent, FiguresHold) {
              for (const Row& r : rs) names.insert(r.radicalName);
              return std::to_string(names.size());
          },
-         "83"},
-        {"火 named ひへん",
+         "93"},
+        {"radicals with several names (radical name=rows, or a row count where many)",
          [&] {
-             return std::to_string(
-                 idsWhere(rs, [](const Row& r) { return r.radical == "火" && r.radicalName == "ひへん"; }).size());
-         },
-         "5"},
-        {"火 named れっか", [&] { return rowsWithRadical("火", "れっか"); }, "4050"},
-        {"灬 named れっか", [&] { return rowsWithRadical("灬", "れっか"); }, "4152"},
-        {"日 named ひへん", [&] { return rowsWithRadical("日", "ひへん"); }, "4056 4076"},
-        {"阝 named こざとへん",
-         [&] {
-             return std::to_string(
-                 idsWhere(rs, [](const Row& r) { return r.radical == "阝" && r.radicalName == "こざとへん"; }).size());
-         },
-         "3"},
-        {"阝 named おおざと", [&] { return rowsWithRadical("阝", "おおざと"); }, "4053"},
-        {"山 named やまへん",
-         [&] {
-             return std::to_string(
-                 idsWhere(rs, [](const Row& r) { return r.radical == "山" && r.radicalName == "やまへん"; }).size());
-         },
-         "2"},
-        {"山 named やま", [&] { return rowsWithRadical("山", "やま"); }, "4012"},
-        {"貝 named かいへん", [&] { return rowsWithRadical("貝", "かいへん"); }, "4016"},
-        {"貝 named かい", [&] { return rowsWithRadical("貝", "かい"); }, "4019"},
-        {"other radicals with several names, other names of several radicals",
-         [&] {
-             std::map<std::string, std::set<std::string>> namesOf, radicalsOf;
-             for (const Row& r : rs) {
-                 namesOf[r.radical].insert(r.radicalName);
-                 radicalsOf[r.radicalName].insert(r.radical);
-             }
-             const std::set<std::string> manyNames = {"火", "阝", "山", "貝"};
-             const std::set<std::string> sharedNames = {"ひへん", "れっか"};
+             std::map<std::string, std::map<std::string, std::vector<int>>> byRadical;
+             for (const Row& r : rs) byRadical[r.radical][r.radicalName].push_back(r.id);
              std::string out;
-             for (const auto& [rad, names] : namesOf)
-                 if (names.size() > 1 && !manyNames.count(rad)) out += rad + " ";
-             for (const auto& [name, rads] : radicalsOf)
-                 if (rads.size() > 1 && !sharedNames.count(name)) out += name + " ";
+             for (const auto& [rad, names] : byRadical) {
+                 if (names.size() < 2) continue;
+                 for (const auto& [name, ids] : names)
+                     out += (out.empty() ? "" : "; ") + rad + " " + name + "=" +
+                            (ids.size() > 4 ? std::to_string(ids.size()) : idList(ids));
+             }
              return out;
          },
-         ""},
+         "人 にんべん=15; 人 ひと=4003; 人 ひとやね=4123 4196; "
+         "刀 かたな=4098; 刀 りっとう=4078 4169 4171 4189; "
+         "口 くち=4024 4037 4085 4095; 口 くちへん=4101; "
+         "子 こ=4035; 子 こへん=4129; "
+         "山 やま=4012; 山 やまへん=4033 4075; "
+         "手 て=4043; 手 てへん=4115; "
+         "日 ひ=4056; 日 ひへん=4076; "
+         "木 き=7; 木 きへん=9; "
+         "火 ひへん=4102 4145; 火 れっか=4050 4103 4121 4183; "
+         "示 しめす=4161; 示 しめすへん=4096; "
+         "車 くるま=4052; 車 くるまへん=4194; "
+         "阝 おおざと=4053; 阝 こざとへん=4131 4157 4190; "
+         "食 しょく=4187; 食 しょくへん=4158"},
+        {"radical names that name several radicals",
+         [&] {
+             std::map<std::string, std::set<std::string>> radicalsOf;
+             for (const Row& r : rs) radicalsOf[r.radicalName].insert(r.radical);
+             std::string out;
+             for (const auto& [name, rads] : radicalsOf) {
+                 if (rads.size() < 2) continue;
+                 out += (out.empty() ? "" : "; ") + name + "=";
+                 for (const auto& rad : rads) out += rad;
+             }
+             return out;
+         },
+         "ひへん=日火; れっか=火灬"},
         {"English gloss word counts",
          [&] { return distributionOf(rs, [](const Row& r) { return static_cast<int>(words(r.english).size()); }); },
          "1:167 2:33 3:2"},
@@ -520,6 +513,90 @@ TEST_F(KanjiContent, FiguresHold) {
          "2"},
     };
     for (const Figure& f : figures) EXPECT_EQ(f.found(), f.target) << f.name;
+}
+
+// ------------------------------------------------------------------ radical names and places
+
+// The place a radical name claims for its radical: a name ending in へん claims the left, つくり
+// the right, and so on; a few form names claim the place their form always takes (さんずい the
+// left, れっか the bottom). Any other name is a plain name ("き", "こころ") and fits anywhere.
+std::string placeClaimed(const std::string& name) {
+    static const std::map<std::string, std::string> formNames = {
+        {"さんずい", "left"}, {"にすい", "left"},   {"りっとう", "right"}, {"おおざと", "right"}, {"のぶん", "right"},
+        {"おおがい", "right"}, {"れっか", "bottom"}, {"れんが", "bottom"},  {"したみず", "bottom"}};
+    static const std::vector<std::pair<std::string, std::string>> endings = {
+        {"へん", "left"},     {"べん", "left"},     {"つくり", "right"}, {"づくり", "right"}, {"かんむり", "top"},
+        {"がんむり", "top"},  {"かしら", "top"},    {"がしら", "top"},   {"やね", "top"},     {"あし", "bottom"},
+        {"たれ", "tare"},     {"だれ", "tare"},     {"にょう", "nyo"},   {"かまえ", "kamae"}, {"がまえ", "kamae"}};
+    if (const auto it = formNames.find(name); it != formNames.end()) return it->second;
+    for (const auto& [ending, place] : endings)
+        if (name.size() >= ending.size() && name.compare(name.size() - ending.size(), ending.size(), ending) == 0)
+            return place;
+    return "";
+}
+
+// A kanji that is its own radical has no place for the name to disagree with.
+bool nameFitsPlace(const std::string& name, const std::string& place) {
+    const std::string claimed = placeClaimed(name);
+    return place == "whole" || claimed.empty() || claimed == place;
+}
+
+TEST(RadicalNamePlace, ANameFitsOnlyThePlaceItNames) {
+    struct Case {
+        const char* name;
+        const char* place;
+        bool fits;
+    };
+    const Case cases[] = {
+        {"りっしんべん", "bottom", false}, {"こころ", "bottom", true},   {"きへん", "bottom", false},
+        {"き", "other", true},             {"ひへん", "bottom", false}, {"れっか", "bottom", true},
+        {"れっか", "left", false},         {"にんべん", "top", false},  {"ひとやね", "top", true},
+        {"ほこづくり", "right", true},     {"りっとう", "left", false}, {"さんずい", "right", false},
+        {"くさかんむり", "top", true},     {"あみがしら", "top", true}, {"ひとあし", "bottom", true},
+        {"まだれ", "tare", true},          {"しんにょう", "nyo", true}, {"すいにょう", "bottom", false},
+        {"くにがまえ", "kamae", true},     {"もんがまえ", "inside", false}, {"おいかんむり", "whole", true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(nameFitsPlace(c.name, c.place), c.fits) << c.name << " at " << c.place;
+}
+
+// Every row's radical name fits where the radical stands in its kanji. The places come from
+// tools/radical_positions.tsv (taken from KanjiVG); the table must hold each row's kanji and
+// radical, and one form of a radical in one place carries one name throughout.
+TEST_F(KanjiContent, RadicalNamesFitWhereTheRadicalStands) {
+    struct Place {
+        std::string kanji, radical, form, place;
+    };
+    const std::string path = std::string(KANJI_SOURCE_DIR) + "/tools/radical_positions.tsv";
+    bool opened = false;
+    const std::string text = readAll(path, opened);
+    ASSERT_TRUE(opened) << "cannot read " << path;
+    std::map<int, Place> places;
+    for (const std::string& line : split(text, '\n')) {
+        if (line.empty() || line[0] == '#') continue;
+        const auto f = split(line, '\t');
+        ASSERT_GE(f.size(), 5u) << line;
+        ASSERT_TRUE(isDecimal(f[0])) << line;
+        places[std::stoi(f[0])] = {f[1], f[2], f[3], f[4]};
+    }
+    EXPECT_EQ(places.size(), rows().size());
+
+    std::vector<int> notInTable, misplaced;
+    std::map<std::tuple<std::string, std::string, std::string>, std::set<std::string>> names;
+    for (const Row& r : rows()) {
+        const auto it = places.find(r.id);
+        if (it == places.end() || it->second.kanji != r.kanji || it->second.radical != r.radical) {
+            notInTable.push_back(r.id);
+            continue;
+        }
+        const Place& p = it->second;
+        if (!nameFitsPlace(r.radicalName, p.place)) misplaced.push_back(r.id);
+        names[{r.radical, p.form, p.place}].insert(r.radicalName);
+    }
+    EXPECT_TRUE(notInTable.empty()) << "rows whose kanji and radical the place table lacks: " << idList(notInTable);
+    EXPECT_TRUE(misplaced.empty()) << "radical names that claim another place: rows " << idList(misplaced);
+    for (const auto& [key, set] : names)
+        EXPECT_EQ(set.size(), 1u) << std::get<0>(key) << " (" << std::get<1>(key) << ") at " << std::get<2>(key)
+                                  << " has several names";
 }
 
 // ------------------------------------------------------------------ row order

@@ -110,7 +110,7 @@ TEST(DataKanjiTableSort, EmptyTableStaysEmptyAndOneRestoresTableOrder) {
 }
 
 const char* const kDisplayRows =
-    "4001\t愛\t사랑 애\tlove\t心\tりっしんべん\t13\t1\t0\tアイ\n"
+    "4001\t愛\t사랑 애\tlove\t心\tこころ\t13\t1\t0\tアイ\n"
     "4014\t加\t더할 가\taddition\t力\tちから\t5\t1\t2\tカ\tくわ_える\tくわ_わる\n"
     "4023\t街\t거리 가\ta street\t行\tゆきがまえ\t12\t2\t1\tガイ\tカイ\tまち\n"
     "4049\t極\t다할 극\tthe climax\t木\tきへん\t12\t2\t3\tキョク\tゴク\tきわ_まる\tきわ_み\tきわ_める\n"
@@ -147,7 +147,7 @@ TEST(DataKanjiTable, ReadingsTakeTheirDisplayForm) {
     EXPECT_EQ(engine::utf16Length(t.m_strKunyomiList[6]), 42u);
     EXPECT_EQ(t.m_strKoreanlist[1], "더할 가");
     EXPECT_EQ(t.m_strEnglishlist[2], "a street");
-    EXPECT_EQ(t.m_strBushuYomilist[0], "りっしんべん");
+    EXPECT_EQ(t.m_strBushuYomilist[0], "こころ");
     EXPECT_EQ(t.m_nKakusu[0], 13);
     EXPECT_EQ(t.m_nOnyomiCount[3], 2);
     EXPECT_EQ(t.m_nKunyomiCount[6], 7);
