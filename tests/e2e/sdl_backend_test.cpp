@@ -86,8 +86,9 @@ TEST(RichText, LinesBreakAtSpacesAndBetweenWideCharacters) {
         {"abcdefghij xy", 50.0f, "/abcdefghij/xy"},  // a word longer than the line stays whole
         {"ab 漢字", 40.0f, "/ab/漢字"},
         {"ab\n\ncd", 100.0f, "/ab//cd"},
-        // A spaced text breaks at its spaces, never inside a word written in wide characters.
+        // A spaced text or a list breaks at its spaces or commas, never inside a word of wide characters.
         {"さ(ます) / つめ(たい)", 100.0f, "/さ(ます) //つめ(たい)"},
+        {"さ(める),つめ(たい),ひ(える)", 100.0f, "/さ(める),/つめ(たい),/ひ(える)"},
         {"이 한자는 몇 획일까요?", 60.0f, "/이 한자는/몇/획일까요?"},
         // Without a space in the line, wide characters break anywhere but after an opening bracket.
         {"漢字「漢字」", 30.0f, "/漢字/「漢/字」"},

@@ -108,4 +108,14 @@ int FontLibrary::width(const std::string& text, int pixelSize) {
     return w;
 }
 
+int FontLibrary::lineHeight(int pixelSize) {
+    TTF_Font* f = font(pixelSize);
+    return f ? TTF_FontHeight(f) : 0;
+}
+
+int FontLibrary::lineSkip(int pixelSize) {
+    TTF_Font* f = font(pixelSize);
+    return f ? TTF_FontLineSkip(f) : 0;
+}
+
 } // namespace engine::sdl

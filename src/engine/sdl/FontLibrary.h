@@ -28,6 +28,10 @@ public:
     TTF_Font* font(int pixelSize);
     // Width in pixels of one line of UTF-8 text at a pixel size; 0 without a font.
     int width(const std::string& text, int pixelSize);
+    // Height in pixels of one line (ascent to descent) and the distance from one line to the next, as the
+    // renderer lays lines out; 0 without a font.
+    int lineHeight(int pixelSize);
+    int lineSkip(int pixelSize);
 
     // Finds a font file for a family through fontconfig; empty when fontconfig has nothing of that family.
     static std::filesystem::path findFamily(const std::string& family, int* faceIndex);

@@ -53,7 +53,7 @@ struct Atom {
     Color color;
     enum Kind { Word, Space, Wide, Newline } kind;
     bool breakBefore;
-    bool atSpace;  // the break before this atom is next to a space
+    bool atSeparator;  // the break before this atom is next to a space or just after a comma
 };
 
 bool isWide(const std::string& character) { return static_cast<unsigned char>(character[0]) >= 0xE0; }
@@ -66,6 +66,10 @@ bool isClosing(const std::string& character) {
     if (character.size() == 1) return std::string_view(".,!?:;)]}").find(character[0]) != std::string_view::npos;
     return std::find(closing.begin(), closing.end(), character) != closing.end();
 }
+
+// Commas that separate the items of a list ("さ(ます),つめ(たい)", "赤、青"); a line breaks after one rather
+// than inside an item.
+bool isComma(const std::string& character) { return character == "," || character == "、" || character == "，"; }
 
 // Characters that must not end a line.
 bool isOpening(const std::string& character) {
@@ -88,11 +92,12 @@ std::vector<Atom> atomsOf(const std::vector<TextSpan>& spans) {
                 atoms.back().text += character;
                 continue;
             }
-            const bool atSpace = previous && (kind == Atom::Space || previous->kind == Atom::Space);
+            const bool atSeparator =
+                previous && (kind == Atom::Space || previous->kind == Atom::Space || isComma(previous->text));
             bool breakBefore = previous && previous->kind != Atom::Newline &&
-                               (atSpace || kind == Atom::Wide || previous->kind == Atom::Wide);
+                               (atSeparator || kind == Atom::Wide || previous->kind == Atom::Wide);
             if (isClosing(character) || (previous && isOpening(previous->text))) breakBefore = false;
-            atoms.push_back({std::move(character), span.color, kind, breakBefore, atSpace});
+            atoms.push_back({std::move(character), span.color, kind, breakBefore, atSeparator});
         }
     }
     return atoms;
@@ -123,7 +128,7 @@ std::vector<TextLine> breakLines(const std::vector<TextSpan>& spans, float maxWi
     std::size_t lineStart = 0;
     bool wrappedBefore = false;   // the current line starts where the text was wrapped
     std::size_t lastBreak = 0;    // the last break opportunity in the current line (0: none yet)
-    std::size_t lastSpaceBreak = 0;  // the last one next to a space (0: none yet)
+    std::size_t lastSeparatorBreak = 0;  // the last one next to a space or after a comma (0: none yet)
     float width = 0.0f;
     std::vector<float> widths(atoms.size(), 0.0f);
     for (std::size_t i = 0; i < atoms.size(); ++i) {
@@ -132,28 +137,29 @@ std::vector<TextLine> breakLines(const std::vector<TextSpan>& spans, float maxWi
             lines.push_back(merge(atoms, lineStart, i, wrappedBefore, false));
             lineStart = i + 1;
             wrappedBefore = false;
-            lastBreak = lastSpaceBreak = 0;
+            lastBreak = lastSeparatorBreak = 0;
             width = 0.0f;
             continue;
         }
         widths[i] = measure(atom.text);
         if (atom.breakBefore && i > lineStart) {
             lastBreak = i;
-            if (atom.atSpace) lastSpaceBreak = i;
+            if (atom.atSeparator) lastSeparatorBreak = i;
         }
         while (maxWidth > 0.0f && width + widths[i] > maxWidth && atom.kind != Atom::Space && lastBreak > lineStart) {
-            // Words stay whole where the text has spaces; between wide characters only where it has none here.
-            const std::size_t at = lastSpaceBreak > lineStart ? lastSpaceBreak : lastBreak;
+            // Words and list items stay whole where the line has a separator; between wide characters only where
+            // it has none.
+            const std::size_t at = lastSeparatorBreak > lineStart ? lastSeparatorBreak : lastBreak;
             lines.push_back(merge(atoms, lineStart, at, wrappedBefore, true));
             lineStart = at;
             wrappedBefore = true;
-            lastBreak = lastSpaceBreak = 0;
+            lastBreak = lastSeparatorBreak = 0;
             width = 0.0f;
             for (std::size_t j = lineStart; j < i; ++j) {
                 width += widths[j];
                 if (atoms[j].breakBefore && j > lineStart) {
                     lastBreak = j;
-                    if (atoms[j].atSpace) lastSpaceBreak = j;
+                    if (atoms[j].atSeparator) lastSeparatorBreak = j;
                 }
             }
             // Leading spaces of the new line take no room.

@@ -26,8 +26,9 @@ std::vector<TextSpan> splitRichText(std::string_view text, Color base, bool rich
 // Spans broken into lines: at each newline, and where a line would grow wider than maxWidth. Breaks fall
 // after a space or next to a wide character (kanji, kana, Hangul need no spaces), never before closing
 // punctuation such as "。" or ")" nor after opening punctuation such as "(" or "「". Where the line holds a
-// space, it breaks there rather than between wide characters, so a spaced text ("つめ(たい) / ひ(える)", a
-// Korean sentence) keeps its words whole; a single word wider than maxWidth stays whole. Spaces at a wrapped
+// space or a comma, it breaks there rather than between wide characters, so a list ("さ(ます),つめ(たい)") or
+// a spaced text (a Korean sentence) keeps its items and words whole; a single word wider than maxWidth stays
+// whole. Spaces at a wrapped
 // line's ends are dropped, the text's own spaces at its ends and around newlines are kept. measure gives a
 // piece's width; maxWidth <= 0 breaks only at newlines.
 std::vector<TextLine> breakLines(const std::vector<TextSpan>& spans, float maxWidth,
