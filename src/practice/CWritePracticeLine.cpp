@@ -11,6 +11,7 @@
 #include "practice/CArrowManeger.h"
 #include "practice/CDrawLine.h"
 #include "practice/CKanjiKakijunChecker.h"
+#include "practice/CWritePracticeButtonScripts.h"
 #include "practice/CWritePracticeManager.h"
 #include "services/CSoundManager.h"
 #include "services/CTextManager.h"
@@ -26,6 +27,11 @@ constexpr float kEraserSeconds = 0.3f;
 constexpr float kBarSeconds = 0.3f;
 constexpr float kCrackerSeconds = 0.5f;
 constexpr float kRightCrackerDelay = 0.1f;
+// After its flight a cracker stays a moment while the confetti falls, then fades away: it celebrates this unlock
+// and must not stand over the square afterwards.
+constexpr float kCrackerStaySeconds = 0.8f;
+constexpr float kCrackerFadeSeconds = 0.4f;
+constexpr const char* kCrackers[] = {"LeftCracker", "RightCracker"};
 constexpr float kBarPerPractice = 0.33f;
 
 void PlayEffects(engine::GameObject& root) {
@@ -40,8 +46,13 @@ void PlayEffects(engine::GameObject& root) {
 void FireCracker(const char* strName, engine::Vec3 from, engine::Vec3 to, float delay) {
     engine::GameObject* cracker = scene_access::FindSceneObject(strName, kWho);
     if (!cracker) return;
+    engine::tween::kill(*cracker);
     cracker->setLocalPosition(from);
     engine::tween::move(*cracker, to, kCrackerSeconds).setEase(engine::Ease::Linear).setDelay(delay);
+    if (auto* image = cracker->getComponent<engine::Image>()) {
+        image->setAlpha(1.0f);
+        engine::tween::fade(*image, 0.0f, kCrackerFadeSeconds).setDelay(delay + kCrackerSeconds + kCrackerStaySeconds);
+    }
     PlayEffects(*cracker);
 }
 
@@ -107,7 +118,10 @@ void CWritePracticeLine::update() {
     CKanjiKakijunChecker* checker = CKanjiKakijunChecker::Instance();
     if (!checker) return;
 
-    if (input.pointerPressedThisFrame() && checker->FirstCheck(m_nWriteCount, m_vecMousePos)) {
+    // A practice button's action runs 0.2 s after its tap and may erase the strokes, switch the capture off or
+    // leave the screen; a stroke started in between would be cut off by it, so no stroke starts until it has run.
+    const bool pressPending = CWritePracticeButtonScripts::m_bIsAnimation;
+    if (input.pointerPressedThisFrame() && !pressPending && checker->FirstCheck(m_nWriteCount, m_vecMousePos)) {
         m_isMousePressed = true;
         if (auto particle = m_WriteParticle.lock()) {
             // Placed first, so the sparkles start where the finger touched.
@@ -163,6 +177,15 @@ void CWritePracticeLine::CancelStroke() {
     if (CKanjiKakijunChecker* checker = CKanjiKakijunChecker::Instance()) checker->m_nNowTuukaPointNumber = 0;
 }
 
+void CWritePracticeLine::HideCrackers() {
+    for (const char* name : kCrackers) {
+        engine::GameObject* cracker = scene_access::FindSceneObject(name, kWho);
+        if (!cracker) continue;
+        engine::tween::kill(*cracker);
+        if (auto* image = cracker->getComponent<engine::Image>()) image->setAlpha(0.0f);
+    }
+}
+
 void CWritePracticeLine::MouseUp() {
     if (DrawLineObject) {
         engine::GameObject* frozen = engine::Engine::get().instantiate(*DrawLineObject, &gameObject());
@@ -209,8 +232,8 @@ void CWritePracticeLine::CompleteCharacter() {
     if (n > kUnlockCount) sound.PlayOkSound();
     if (n == kUnlockCount) {
         sound.PlayUnlockSound();
-        FireCracker("LeftCracker", {-409.0f, -70.0f, 10.0f}, {-50.0f, 400.0f, 10.0f}, 0.0f);
-        FireCracker("RightCracker", {409.0f, -70.0f, 10.0f}, {50.0f, 400.0f, 10.0f}, kRightCrackerDelay);
+        FireCracker(kCrackers[0], {-409.0f, -70.0f, 10.0f}, {-50.0f, 400.0f, 10.0f}, 0.0f);
+        FireCracker(kCrackers[1], {409.0f, -70.0f, 10.0f}, {50.0f, 400.0f, 10.0f}, kRightCrackerDelay);
         if (auto* text = scene_access::ComponentOf<engine::Text>(scene_access::FindSceneObject("UnlockProgressText", kWho), kWho))
             text->setText(CTextManager::Instance().GetTextObject("UnLock_Text"));
         if (auto* image = scene_access::ComponentOf<engine::Image>(scene_access::FindSceneObject("LockImage", kWho), kWho))

@@ -22,7 +22,8 @@ class CWritePracticeManager;
 // (a "Prefabs/Drawline" instance under "WriteView"); when every stroke of the kanji is drawn the practice
 // count rises and is stored, the strokes are erased, and the third completion unlocks the kanji.
 //
-// States: idle -> drawing (a press that passes FirstCheck for stroke m_nWriteCount)
+// States: idle -> drawing (a press that passes FirstCheck for stroke m_nWriteCount, while no practice
+//                          button's action is still due)
 //         drawing -> idle, stroke accepted (checker result 2)
 //         drawing -> idle, attempt refused (result 0, or the finger lifted before result 2): wrong sound
 //         disabled while m_isShow is false (an information panel is open)
@@ -45,6 +46,8 @@ public:
     void ReleaseAllLine();
     // Ends an attempt in progress without a sound (the kanji is being replaced, not written wrongly).
     void CancelStroke();
+    // Puts an unlock's crackers out of sight at once (the kanji they celebrated is leaving).
+    void HideCrackers();
 
     bool m_isShow = false;
     bool m_isMousePressed = false;

@@ -151,8 +151,9 @@ void CWritePracticeManager::SetKanji() {
     if (auto* image = scene_access::ComponentOf<engine::Image>(Child(panel, 3), kWho))
         image->setSpritePath("Kanji/levelzarv_" + strId + "_b_img");
 
-    // Whatever was drawn or being drawn belongs to the kanji that is leaving.
+    // Whatever was drawn or being drawn, and an unlock's crackers, belong to the kanji that is leaving.
     ResetCapture();
+    if (CWritePracticeLine* capture = Capture()) capture->HideCrackers();
     if (CKanjiKakijunChecker* checker = CKanjiKakijunChecker::Instance()) {
         checker->LoadKakijunCollider(strId);
         const int nStrokes = static_cast<int>(checker->KakijunListObject() ? checker->KakijunListObject()->childCount() : 0);

@@ -70,6 +70,9 @@ bool CCommonDialgoBox::BeginOpen(int nDialogType, float falpha) {
     if (!Ready("show a dialog")) return false;
     m_IsAnimation = true;
     m_nDialogType = nDialogType;
+    ++m_nOpenCount;
+    m_bButtonActed = false;
+    m_bClosePending = false;
     gameObject().setLocalScale({1.0f, 1.0f, 1.0f});
     m_Backdrop->setRaycastTarget(true);  // the backdrop keeps presses from the screen while a dialog is up
     engine::tween::fade(*m_Backdrop, falpha, kOpenFadeSeconds);
@@ -78,7 +81,13 @@ bool CCommonDialgoBox::BeginOpen(int nDialogType, float falpha) {
         .setDelay(kOpenScaleDelay)
         .setEase(engine::Ease::OutBack)
         .onComplete([this, self] {
-            if (!self.expired()) m_IsAnimation = false;
+            if (self.expired()) return;
+            m_IsAnimation = false;
+            // A button pressed while the dialog opened has run its event; the dialog closes now it is open.
+            if (m_bClosePending) {
+                m_bClosePending = false;
+                ClosePanel();
+            }
         });
     const bool one = nDialogType == 1;
     m_OkGroup->setLocalScale(one ? engine::Vec3{1.0f, 1.0f, 1.0f} : engine::Vec3{0.0f, 0.0f, 0.0f});
@@ -88,11 +97,24 @@ bool CCommonDialgoBox::BeginOpen(int nDialogType, float falpha) {
 
 void CCommonDialgoBox::SetButton(engine::Button& button, const Event& event) {
     button.clearClickListeners();
-    if (event) button.addClickListener(event);
     std::weak_ptr<engine::Component> self = weak_from_this();
-    button.addClickListener([this, self] {
-        if (!self.expired()) ClosePanel();
+    const unsigned nOpen = m_nOpenCount;
+    button.addClickListener([this, self, nOpen, event] {
+        if (!self.expired()) ButtonPressed(nOpen, event);
     });
+}
+
+void CCommonDialgoBox::ButtonPressed(unsigned nOpen, const Event& event) {
+    // One press per opening acts: a quick second tap, a tap while the dialog closes or a tap on the buttons of an
+    // earlier dialog does nothing, so an event never runs twice for one question asked.
+    if (nOpen != m_nOpenCount || m_nDialogType == 0 || m_bButtonActed) return;
+    m_bButtonActed = true;
+    if (event) event();
+    if (nOpen != m_nOpenCount) return;  // the event showed a new dialog, which stays
+    if (m_IsAnimation)
+        m_bClosePending = true;  // still opening: it closes once it is fully open
+    else
+        ClosePanel();
 }
 
 void CCommonDialgoBox::ShowDialogBox(const std::string& strTitle, const std::string& strNaiyou,

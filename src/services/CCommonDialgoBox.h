@@ -15,7 +15,8 @@ class Text;
 
 // The modal message box of a screen: a title, a body and one button (OK) or two (Yes and No) on a panel
 // that pops up over a backdrop that fades in. Every button runs the screen's event first and then closes
-// the box. One dialog object is placed in each scene that opens dialogs; code never creates one.
+// the box; one button press acts per opening (a press while the box still opens closes it once it is open).
+// One dialog object is placed in each scene that opens dialogs; code never creates one.
 //
 // States:   Closed  (type 0, not animating) --ShowDialogBox--> Opening (type 1/2, animating, 0.4 s)
 //           Opening --panel grown--> Open (type 1/2) --ClosePanel--> Closing (type 0, animating, 0.3 s)
@@ -75,6 +76,8 @@ private:
     // Steps shared by the four forms up to the buttons: the state, the scales and the animations.
     bool BeginOpen(int nDialogType, float falpha);
     void SetButton(engine::Button& button, const Event& event);
+    // A press on a button of the opening nOpen: its event, then the close, once per opening.
+    void ButtonPressed(unsigned nOpen, const Event& event);
 
     static std::weak_ptr<CCommonDialgoBox> modalPanel;
 
@@ -82,4 +85,7 @@ private:
     engine::GameObject* m_Panel = nullptr;
     engine::GameObject* m_OkGroup = nullptr;
     engine::GameObject* m_YesNoGroup = nullptr;
+    unsigned m_nOpenCount = 0;     // openings so far; the buttons' listeners belong to one of them
+    bool m_bButtonActed = false;   // a button of the current opening has run its event
+    bool m_bClosePending = false;  // that press came while opening: close when the open animation ends
 };

@@ -66,6 +66,10 @@ void CTestButtonScript::Dispatch(const std::string& strName) {
     }
 }
 
+void CTestButtonScript::PressFinished() {
+    if (CTestManager* manager = Manager()) manager->PressEnded();
+}
+
 void CTestButtonScript::ChoicePressed() {
     CTestManager* manager = Manager();
     if (!manager || manager->m_bTimeOver || manager->m_IsAnimation) return;

@@ -17,6 +17,7 @@ protected:
     bool IsPressRefused() const override;
     void PlayPressSound() override;
     void Dispatch(const std::string& strName) override;
+    void PressFinished() override;
 
 private:
     void ChoicePressed();

@@ -13,6 +13,7 @@
 #include "services/CTextManager.h"
 #include "services/SceneAccess.h"
 #include "test/CTestButtonScript.h"
+#include "test/CTestMenuManager.h"
 #include "test/CTestRunDispatch.h"
 #include "test/CTestRunSteps.h"
 #include "test/CTestSentenceRow.h"
@@ -305,6 +306,7 @@ void CTestManager::InQuestionAnimation() {
 void CTestManager::InQuestionAnimationComplete() {
     invoke("StartTimerProgressBar", 0.3f);
     m_bThisQuestionEnd = false;
+    m_bTimeOverWaiting = false;
     m_IsAnimation = false;
     m_bTimeOver = false;
 }
@@ -323,9 +325,27 @@ void CTestManager::StartTimerProgressBar() {
 }
 
 void CTestManager::TimeOver() {
-    if (CTestButtonScript::m_bIsAnimation || m_bThisQuestionEnd) return;
+    if (m_bThisQuestionEnd) {
+        m_bTimeOverWaiting = false;
+        return;
+    }
+    // A press in its animation decides the question; should it not answer it (the back button, or a choice whose
+    // screen moved on), the time-out still comes once the press has ended.
+    if (CTestButtonScript::m_bIsAnimation) {
+        m_bTimeOverWaiting = true;
+        return;
+    }
+    m_bTimeOverWaiting = false;
     m_bTimeOver = true;
     OutQuestionAnimation(-1);
+}
+
+void CTestManager::PressEnded() {
+    if (!m_bTimeOverWaiting) return;
+    // With the quit dialog open the question waits for its answer; going on (TestContinue) brings the time-out.
+    CCommonDialgoBox* dialog = CCommonDialgoBox::Instance();
+    if (dialog && dialog->m_nDialogType != 0) return;
+    TimeOver();
 }
 
 void CTestManager::OutQuestionAnimation(int nSelectNumber) {
@@ -419,6 +439,8 @@ void CTestManager::QuitTest() {
 
 void CTestManager::TestContinue() {
     if (engine::GameObject* bar = FindSceneObject("TimerProgressBar", kWho)) engine::tween::play(*bar);
+    // The bar filled while the quit dialog was being asked for: the question's time is up.
+    if (m_bTimeOverWaiting) TimeOver();
 }
 
 void CTestManager::onGui(const engine::GuiEvent& event) {
@@ -467,12 +489,24 @@ void CTestManager::ScoringStart() {
 
 void CTestManager::ScoringStartAnimationComplete() { ScaleNow("Scoring", {0.0f, 0.0f, 0.0f}, kWho); }
 
+int CTestManager::KanjiNeededForLevel(int nTestLevel) {
+    return nTestLevel >= 3 ? CKanjiData::m_nMaxKanjiCount : CKanjiData::m_n70PercentCount;
+}
+
 std::string CTestManager::PerfectScoreDialogBody() const {
     const std::string kind = KindText();
-    if (m_nTestLevelNumber < LevelCount(m_nTestModeNumber))
-        return Text("OmedetouText") + Text("LevelUpDialogNaiyouText1") + kind + " " + Text("LevelText") +
-               std::to_string(m_nTestLevelNumber + 1) + Text("LevelUpDialogNaiyouText2");
-    return Text("OmedetouText") + kind + " " + Text("TitleText") + Text("AllClearDialogNaiyouText");
+    const int next = m_nTestLevelNumber + 1;
+    if (m_nTestLevelNumber >= LevelCount(m_nTestModeNumber))
+        return Text("OmedetouText") + kind + " " + Text("TitleText") + Text("AllClearDialogNaiyouText");
+    // The next level also needs its kanji unlocked by practice (the flag the main menu writes); until then the test
+    // menu refuses it, so the dialog says what is still missing instead of promising it.
+    const std::string flag = CTestMenuManager::LevelFlagKey(m_nTestModeNumber, next);
+    if (engine::Engine::get().preferences().getInt(flag, 0) != 1)
+        return Text("OmedetouText") + Text("LevelLockedDialogNaiyouText1") + kind + " " + Text("LevelText") +
+               std::to_string(next) + Text("LevelLockedDialogNaiyouText2") + std::to_string(KanjiNeededForLevel(next)) +
+               Text("LevelLockedDialogNaiyouText3");
+    return Text("OmedetouText") + Text("LevelUpDialogNaiyouText1") + kind + " " + Text("LevelText") +
+           std::to_string(next) + Text("LevelUpDialogNaiyouText2");
 }
 
 void CTestManager::BestScoreCheck() {

@@ -37,6 +37,9 @@ public:
     bool m_IsAnimation = false;
     bool m_bTimeOver = false;
     bool m_bThisQuestionEnd = false;
+    // The bar filled while a press was in its animation; if that press does not answer the question, the time-out
+    // comes when the press has ended (or, with the quit dialog open, when the question goes on).
+    bool m_bTimeOverWaiting = false;
     int m_nScreenNumber = ScreenIsCount;
     std::vector<int> m_nKanjiNumberList;        // the question kanji by identifier, in question order
     std::vector<int> m_nKanjiReibunNumberList;  // reading kind: the sentence index each question showed
@@ -84,6 +87,8 @@ public:
     // Answers, timer and quitting.
     void StartTimerProgressBar();
     void TimeOver();
+    // A press of the button script has ended (its action run or dropped): a time-out held off by it comes now.
+    void PressEnded();
     void OutQuestionAnimation(int nSelectNumber);
     void OutQuestionAnimationComplete();
     bool CheckQuestion(int nNumber) const;
@@ -116,6 +121,8 @@ public:
     static int LevelCount(int nTestMode);
     // The best-score key of a kind and level, e.g. "KanjiYomiLevel2SaikoTensuu"; "" when there is none.
     static std::string BestScoreKey(int nTestMode, int nTestLevel);
+    // The unlocked kanji that open a level by practice: 140 for level 2, all 202 for level 3.
+    static int KanjiNeededForLevel(int nTestLevel);
     // "KanjiId_" + identifier + suffix.
     static std::string KanjiKey(int nKanjiId, const char* strSuffix = "");
 

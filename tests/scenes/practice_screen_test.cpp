@@ -373,6 +373,36 @@ TEST_F(PracticeScreenTest, ThePrintButtonOffersTheKanjisWorksheetPage) {
     engine::Settings::instance().reload();
 }
 
+TEST_F(PracticeScreenTest, AQuickDoubleTapOnTheWorksheetDialogOpensThePageOnce) {
+    engine::Settings::instance().set("WorksheetSiteAddress", "https://sheets.example.test/");
+    struct Case {
+        const char* what;
+        double firstTap;  // seconds after the dialog began to open (it opens in 0.4 s)
+    };
+    for (const Case& c : {Case{"while it opens", 0.15}, Case{"once it is open", 0.5}}) {
+        SCOPED_TRACE(c.what);
+        open();
+        const std::size_t before = harness.urlsOpened().size();
+        press("PrintButton", 0.2);  // the dialog starts opening when the press has acted
+        CCommonDialgoBox* dialog = CCommonDialgoBox::Instance();
+        ASSERT_EQ(dialog->m_nDialogType, 2);
+        harness.stepSeconds(c.firstTap);
+        ASSERT_TRUE(harness.tap("DialogYesButton"));
+        harness.stepSeconds(0.05);
+        harness.tap("DialogYesButton");
+        harness.stepSeconds(0.1);
+        harness.tap("DialogYesButton");
+        harness.stepSeconds(1.0);
+        EXPECT_EQ(harness.urlsOpened().size(), before + 1);
+        EXPECT_EQ(dialog->m_nDialogType, 0);
+        EXPECT_EQ(dialog->gameObject().localScale().x, 0.0f);
+        // The screen is its own again: the eraser comes back after a stroke and the next press acts.
+        writeStroke(0);
+        EXPECT_EQ(frozenStrokes(), 1u);
+    }
+    engine::Settings::instance().reload();
+}
+
 TEST_F(PracticeScreenTest, WorksheetPagesHoldNineKanjiEach) {
     struct Case {
         int id;
@@ -459,4 +489,54 @@ TEST_F(PracticeScreenTest, TheExamplePanelShowsTheKanjisThreeSentencesAndIsRebui
     EXPECT_FLOAT_EQ(panelScale(1), 0.0f);  // a change of kanji closes the panels
     EXPECT_TRUE(capture().m_isShow);
     rowsHold(4002);
+}
+
+TEST_F(PracticeScreenTest, AButtonTappedJustBeforeAStrokeActsAsUsualAndTheTouchStartsNoStroke) {
+    // The press acts 0.2 s after the tap. A touch on the due stroke's start in that wait, up to the frame in which
+    // the action falls due, starts no stroke: the action runs as it would have without the touch, nothing is cut off
+    // half-drawn, and the screen takes its buttons and strokes again afterwards.
+    struct Case {
+        const char* button;
+        int panel;      // the open panel after the action
+        bool erased;    // the strokes drawn before the tap are gone
+        bool dialog;    // the worksheet dialog is open
+        bool leaving;   // the screen animates out
+    };
+    const Case cases[] = {
+        {"ShousaiButton", 2, true, false, false}, {"ReibunButton", 3, true, false, false},
+        {"KirokuButton", 4, true, false, false},  {"KeshigomuButton", 1, true, false, false},
+        {"PrintButton", 1, true, true, false},    {"ModoruButton", 1, true, false, true},
+    };
+    for (const Case& c : cases) {
+        for (int wait = 0;; ++wait) {
+            SCOPED_TRACE(std::string(c.button) + ", touch " + std::to_string(wait) + " frames after the tap");
+            open();
+            writeStroke(0);  // one stroke drawn, so the eraser shows; the second is due
+            harness.stepSeconds(0.35);
+            ASSERT_TRUE(harness.tap(c.button));
+            harness.step(wait);
+            if (!CWritePracticeButtonScripts::m_bIsAnimation) break;  // the action has run: no longer "before"
+            harness.clearSounds();
+            writeStroke(1);
+            harness.stepSeconds(0.1);
+            EXPECT_FALSE(capture().m_isMousePressed);
+            EXPECT_EQ(harness.soundCount("Raw/wrong"), 0);
+            EXPECT_EQ(harness.soundCount("Raw/touch_move"), 0);
+            EXPECT_EQ(manager().m_nPanelOpenNumber, c.panel);
+            EXPECT_EQ(frozenStrokes(), c.erased ? 0u : 1u);
+            EXPECT_EQ(CCommonDialgoBox::Instance()->m_nDialogType != 0, c.dialog);
+            EXPECT_EQ(manager().m_bAnimation, c.leaving);
+            if (c.leaving) continue;
+            // Not stuck: the same button answers again, and where the capture is on a stroke is taken.
+            if (c.dialog) CCommonDialgoBox::Instance()->m_NoButton->click();
+            harness.stepSeconds(0.5);
+            if (capture().m_isShow) {
+                writeStroke(capture().m_nWriteCount);
+                EXPECT_EQ(frozenStrokes(), 1u);
+            }
+            press(c.button);
+            EXPECT_FALSE(CWritePracticeButtonScripts::m_bIsAnimation);
+            EXPECT_EQ(harness.soundCount("Raw/buttonsound"), 1);
+        }
+    }
 }

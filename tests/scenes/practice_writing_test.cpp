@@ -17,6 +17,7 @@ protected:
         return std::count(played.begin(), played.end(), sound);
     }
     float barScale() { return object("ProgressBar").localScale().x; }
+    static float crackerAlpha(engine::GameObject& cracker) { return cracker.getComponent<engine::Image>()->color().a; }
     // The arrow's height above a stroke's start point, and its x offset from it.
     Vec2 arrowOffset(int stroke) {
         const Vec2 start = checkpoint(stroke, 0);
@@ -205,6 +206,25 @@ TEST_F(PracticeWriting, TheUnlockFiresTheCrackersFromTheSidesWithTheirConfetti) 
     harness.stepSeconds(0.6);
     ExpectNear(left.worldPosition().xy(), {-50.0f, 400.0f});
     ExpectNear(right.worldPosition().xy(), {50.0f, 400.0f});
+    EXPECT_EQ(crackerAlpha(left), 1.0f);
+    // They celebrate this unlock only: a moment later they have faded away, and stay away.
+    harness.stepSeconds(1.2);
+    EXPECT_EQ(crackerAlpha(left), 0.0f);
+    EXPECT_EQ(crackerAlpha(right), 0.0f);
+    harness.stepSeconds(2.0);
+    EXPECT_EQ(crackerAlpha(left), 0.0f);
+}
+
+TEST_F(PracticeWriting, TheCrackersAreGoneWhenTheNextKanjiComesStraightAfterAnUnlock) {
+    harness.prefs().setInt("KanjiId_4001_Renshu", 2);
+    open();
+    writeCharacter();
+    harness.stepSeconds(0.3);
+    ASSERT_TRUE(harness.tap("NextButton"));
+    harness.stepSeconds(0.2 + 0.25);  // the press, then the old kanji shrinks away and the new one is set
+    ASSERT_EQ(identifier(), 4002);
+    EXPECT_EQ(crackerAlpha(object("LeftCracker")), 0.0f);
+    EXPECT_EQ(crackerAlpha(object("RightCracker")), 0.0f);
 }
 
 TEST_F(PracticeWriting, ADamagedNegativePracticeCountReadsAsNeverPractised) {

@@ -197,4 +197,72 @@ TEST_F(TestRunAnswerTest, YesLeavesThroughTheAdvertManagerKeepingTheCountsOfFini
     for (int level = 1; level <= 3; ++level) EXPECT_FALSE(prefs().hasKey(CTestManager::BestScoreKey(1, level)));
 }
 
+TEST_F(TestRunAnswerTest, TheBackButtonInTheLastMomentThenGoingOnTimesTheQuestionOut) {
+    // The bar fills while the back button's press animates; the quit dialog then opens on a full bar. Going on
+    // must not leave the question without a time limit: its time is up.
+    struct Case {
+        const char* what;
+        bool choiceFirst;  // a choice pressed in the last moment, then the back key during its animation
+        bool byBackKey;    // going on with the back key (resumes 0.3 s later) instead of "No"
+    };
+    for (const Case& c : {Case{"back button, No", false, false}, Case{"back button, back key", false, true},
+                          Case{"choice then back key, No", true, false}}) {
+        SCOPED_TRACE(c.what);
+        startToFirstQuestion();
+        harness.clearSounds();
+        harness.stepSeconds(0.3 + 6.9);
+        ASSERT_LT(timerFill(), 1.0f);
+        ASSERT_TRUE(harness.tap(c.choiceFirst ? choiceName(true) : "ModoruButton"));
+        if (c.choiceFirst) harness.pressBack();
+        harness.stepSeconds(0.8);
+        ASSERT_EQ(dialog().m_nDialogType, 2);
+        EXPECT_TRUE(manager().m_nSelectKanjiNumberList.empty());
+        if (c.byBackKey)
+            harness.pressBack();
+        else
+            dialog().m_NoButton->click();
+        harness.stepSeconds(0.5);
+        EXPECT_EQ(manager().m_nSelectKanjiNumberList, std::vector<int>{-1});
+        EXPECT_EQ(soundCount(kWrongSound), 1);
+        harness.stepSeconds(1.0);
+        EXPECT_EQ(manager().m_nQustionCount, 1);
+        EXPECT_FALSE(manager().m_IsAnimation);
+    }
+}
+
+TEST_F(TestRunAnswerTest, AChoiceWhosePressTheQuitDialogInterruptsIsNotTaken) {
+    // The back key during a choice's press animation opens the quit dialog; the choice must not answer behind it.
+    struct Case {
+        const char* what;
+        int question;  // 1 or 10
+        bool quit;     // "Yes" (leave) or "No" (go on)
+    };
+    for (const Case& c : {Case{"question 1, go on", 1, false}, Case{"question 10, leave", 10, true}}) {
+        SCOPED_TRACE(c.what);
+        startToFirstQuestion();
+        for (int q = 1; q < c.question; ++q) answer(true);
+        harness.clearSounds();
+        ASSERT_TRUE(harness.tap(choiceName(true)));
+        harness.pressBack();
+        harness.stepSeconds(3.5);  // past where the run would have ended after a tenth answer
+        EXPECT_EQ(manager().m_nSelectKanjiNumberList.size(), static_cast<std::size_t>(c.question - 1));
+        EXPECT_EQ(soundCount(kOkSound), 0);
+        EXPECT_EQ(manager().m_nScreenNumber, CTestManager::ScreenIsTest);
+        EXPECT_EQ(dialog().m_nDialogType, 2);
+        if (c.quit) {
+            dialog().m_YesButton->click();
+            harness.stepSeconds(1.0);
+            EXPECT_EQ(lastScene(), "TestMenu");
+            EXPECT_FALSE(prefs().hasKey(CTestManager::BestScoreKey(1, 2)));
+        } else {
+            dialog().m_NoButton->click();
+            harness.stepSeconds(0.5);
+            ASSERT_TRUE(harness.tap(choiceName(true)));
+            harness.stepSeconds(0.3);
+            EXPECT_EQ(manager().m_nSelectKanjiNumberList.size(), 1u);
+            EXPECT_TRUE(manager().CheckQuestion(0));
+        }
+    }
+}
+
 } // namespace

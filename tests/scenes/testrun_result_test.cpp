@@ -4,6 +4,7 @@
 #include "test/testrun_support.h"
 
 #include "data/CKanjiYomiQuestionList.h"
+#include "test/CTestMenuManager.h"
 
 namespace {
 
@@ -75,20 +76,29 @@ struct PerfectCase {
     int mode;
     int level;
     const char* kind;
-    int nextLevel;  // 0: the kind's last level
+    int nextLevel;    // 0: the kind's last level
+    bool nextOpen;    // the next level's open-by-practice flag is 1
+    int kanjiNeeded;  // what the dialog asks for when the next level is still locked
 };
 
 struct TestRunPerfectTest : TestRunResultTest, ::testing::WithParamInterface<PerfectCase> {};
 
 TEST_P(TestRunPerfectTest, AFirstPerfectScoreAnnouncesTheNextLevelOrTheWholeKind) {
     const PerfectCase c = GetParam();
+    if (c.nextOpen) prefs().setInt(CTestMenuManager::LevelFlagKey(c.mode, c.nextLevel), 1);
     run(c.mode, c.level, 10);
     ASSERT_EQ(dialog().m_nDialogType, 1);
     const std::string kind = text(c.kind);
-    const std::string body =
-        c.nextLevel ? text("OmedetouText") + text("LevelUpDialogNaiyouText1") + kind + " " + text("LevelText") +
-                          std::to_string(c.nextLevel) + text("LevelUpDialogNaiyouText2")
-                    : text("OmedetouText") + kind + " " + text("TitleText") + text("AllClearDialogNaiyouText");
+    const std::string level = kind + " " + text("LevelText") + std::to_string(c.nextLevel);
+    std::string body;
+    if (!c.nextLevel)
+        body = text("OmedetouText") + kind + " " + text("TitleText") + text("AllClearDialogNaiyouText");
+    else if (c.nextOpen)
+        body = text("OmedetouText") + text("LevelUpDialogNaiyouText1") + level + text("LevelUpDialogNaiyouText2");
+    else
+        body = text("OmedetouText") + text("LevelLockedDialogNaiyouText1") + level +
+               text("LevelLockedDialogNaiyouText2") + std::to_string(c.kanjiNeeded) +
+               text("LevelLockedDialogNaiyouText3");
     EXPECT_EQ(dialogBody(), body);
     EXPECT_EQ(dialog().m_TextTitle->text(), text("Message_Text"));
     EXPECT_EQ(dialog().m_TextButtonOK->text(), text("CloseText"));
@@ -97,8 +107,19 @@ TEST_P(TestRunPerfectTest, AFirstPerfectScoreAnnouncesTheNextLevelOrTheWholeKind
 }
 
 INSTANTIATE_TEST_SUITE_P(KindsAndLevels, TestRunPerfectTest,
-                         ::testing::Values(PerfectCase{1, 2, "YomiText", 3}, PerfectCase{1, 3, "YomiText", 0},
-                                           PerfectCase{2, 2, "BushuText", 0}, PerfectCase{3, 1, "KakusuuText", 2}));
+                         ::testing::Values(PerfectCase{1, 2, "YomiText", 3, true, 0},
+                                           PerfectCase{1, 1, "YomiText", 2, false, 140},
+                                           PerfectCase{1, 2, "YomiText", 3, false, 202},
+                                           PerfectCase{1, 3, "YomiText", 0, false, 0},
+                                           PerfectCase{2, 2, "BushuText", 0, false, 0},
+                                           PerfectCase{3, 1, "KakusuuText", 2, true, 0},
+                                           PerfectCase{2, 1, "BushuText", 2, false, 140}));
+
+TEST_F(TestRunResultTest, APerfectScoreWithTheNextLevelStillLockedSaysWhatIsMissing) {
+    // 60 kanji unlocked: reading level 2 stays refused by the test menu until 140 are.
+    run(1, 1, 10);
+    EXPECT_EQ(dialogBody(), "Congratulations!\nYou got 100 points!\nTo play Reading Level 2,\nfirst master 140 kanji!");
+}
 
 TEST_F(TestRunResultTest, TheBestScoreKeysHaveTheirExactNames) {
     EXPECT_EQ(CTestManager::BestScoreKey(1, 1), "KanjiYomiLevel1SaikoTensuu");

@@ -75,3 +75,17 @@ TEST_F(ButtonPressTest, UnmatchedNamesAnimateAndClearTheFlagAndABusyScreenRefuse
     EXPECT_EQ(journal.entries, std::vector<std::string>{"sound"});
     EXPECT_FLOAT_EQ(harness.find("Go")->localScale().x, 1.0f);
 }
+
+TEST_F(ButtonPressTest, AScreenThatTurnsBusyDuringThePressDropsItsActionAndTheButtonsStayUsable) {
+    harness.tapAt({-200.0f, 0.0f});
+    harness.stepSeconds(0.1);
+    journal.screenBusy = true;  // a dialog opened, a stroke began, the screen began to leave
+    harness.stepSeconds(0.15);
+    EXPECT_EQ(journal.entries, std::vector<std::string>{"sound"});
+    EXPECT_FALSE(TestButtons::m_bIsAnimation);
+    EXPECT_TRUE(harness.log().contains("button Go"));
+    journal.screenBusy = false;
+    harness.tapAt({-200.0f, 0.0f});
+    harness.stepSeconds(0.25);
+    EXPECT_EQ(journal.entries, (std::vector<std::string>{"sound", "sound", "go"}));
+}

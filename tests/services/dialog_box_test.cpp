@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 constexpr double kFrame = engine::Harness::kFrame;
@@ -114,20 +116,43 @@ TEST_F(DialogBoxTest, ShowIsDroppedWhileOpeningAndWhileClosing) {
     EXPECT_EQ(harness.textOf("DialogTitleText"), "After");
 }
 
-TEST_F(DialogBoxTest, APressWhileOpeningRunsTheEventAndLeavesTheDialogOpen) {
-    markTime();
-    dialog->ShowDialogBox("Title", "Body", "OK", note("ok"), 0.8f);
-    stepPast(0.2);
-    ASSERT_TRUE(harness.tap("DialogOkButton"));
-    EXPECT_EQ(journal, std::vector<std::string>{"ok"});
-    EXPECT_EQ(dialog->m_nDialogType, 1);
-    EXPECT_EQ(clicks(), 0);
+TEST_F(DialogBoxTest, AButtonActsOncePerOpeningAndAPressWhileOpeningClosesOnceOpen) {
+    struct Case {
+        const char* what;
+        double firstAt;   // the first press, seconds after the show
+        double secondAt;  // a quick second tap
+    };
+    for (const Case& c : {Case{"while opening", 0.2, 0.3}, Case{"while open", 0.5, 0.6}}) {
+        SCOPED_TRACE(c.what);
+        journal.clear();
+        harness.clearSounds();
+        markTime();
+        dialog->ShowDialogBox("Title", "Body", "Yes", "No", note("yes"), note("no"), 0.8f);
+        stepPast(c.firstAt);
+        ASSERT_TRUE(harness.tap("DialogYesButton"));
+        EXPECT_EQ(journal, std::vector<std::string>{"yes"});
+        stepPast(c.secondAt);
+        harness.tap("DialogYesButton");
+        harness.tap("DialogNoButton");
+        EXPECT_EQ(journal, std::vector<std::string>{"yes"});
+        // Closed (type 0, one click) once it had fully opened, and gone 0.3 s after that.
+        stepPast(0.4 + kFrame);
+        EXPECT_EQ(dialog->m_nDialogType, 0);
+        EXPECT_EQ(clicks(), 1);
+        stepPast(std::max(c.firstAt, 0.4) + 0.3 + 2 * kFrame);
+        EXPECT_FALSE(dialog->m_IsAnimation);
+        EXPECT_EQ(box().localScale().x, 0.0f);
+        EXPECT_EQ(journal, std::vector<std::string>{"yes"});
+    }
+}
 
+TEST_F(DialogBoxTest, AButtonDoesNothingWhileTheBackKeyClosesTheDialog) {
+    dialog->ShowDialogBox("Title", "Body", "Yes", "No", note("yes"), note("no"), 0.8f);
     openFully();
-    ASSERT_TRUE(harness.tap("DialogOkButton"));
-    EXPECT_EQ(journal, (std::vector<std::string>{"ok", "ok"}));
-    EXPECT_EQ(dialog->m_nDialogType, 0);
-    EXPECT_EQ(clicks(), 1);
+    dialog->ClosePanel();
+    harness.tap("DialogNoButton");
+    harness.stepSeconds(0.4);
+    EXPECT_TRUE(journal.empty());
 }
 
 TEST_F(DialogBoxTest, ButtonsRunTheirEventThenCloseAndTheBackKeyClosesWithoutOne) {
