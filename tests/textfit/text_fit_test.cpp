@@ -190,6 +190,13 @@ std::vector<Composed> ComposedTexts(const std::string& scene) {
             AddDialog(out, "Message_Text",
                       [kind] { return T("OmedetouText") + T(kind) + " " + T("TitleText") + T("AllClearDialogNaiyouText"); },
                       {"CloseText"});
+            AddDialog(out, "Message_Text",
+                      [kind] {
+                          return T("OmedetouText") + T("LevelLockedDialogNaiyouText1") + T(kind) + " " +
+                                 T("LevelText") + "3" + T("LevelLockedDialogNaiyouText2") + "202" +
+                                 T("LevelLockedDialogNaiyouText3");
+                      },
+                      {"CloseText"});
         }
         out.push_back({"TestBottomBarLevelText", [] { return T("LevelText") + "3"; }});
         out.push_back({"ResultLevelTitle", Id("LevelText")});
