@@ -246,16 +246,35 @@ void Engine::runDelayedCalls() {
 
 // ---- canvas and pointer ---------------------------------------------------------------------------------
 
-void Engine::setCanvas(Vec2 reference, float match) {
+void Engine::setCanvas(Vec2 reference, float match, bool expand) {
     canvasReference_ = reference;
     canvasMatch_ = std::clamp(match, 0.0f, 1.0f);
+    canvasExpand_ = expand;
 }
 
 float Engine::uiScale() const {
     if (platform_.screenWidth <= 0 || platform_.screenHeight <= 0) return 1.0f;
-    const float logWidth = std::log2(static_cast<float>(platform_.screenWidth) / canvasReference_.x);
-    const float logHeight = std::log2(static_cast<float>(platform_.screenHeight) / canvasReference_.y);
-    return std::exp2(lerp(logWidth, logHeight, canvasMatch_));
+    if (canvasReference_.x <= 0.0f || canvasReference_.y <= 0.0f) return 1.0f;
+    const float byWidth = static_cast<float>(platform_.screenWidth) / canvasReference_.x;
+    const float byHeight = static_cast<float>(platform_.screenHeight) / canvasReference_.y;
+    if (canvasExpand_) return std::min(byWidth, byHeight);
+    return std::exp2(lerp(std::log2(byWidth), std::log2(byHeight), canvasMatch_));
+}
+
+Vec2 Engine::visibleHalfSize() const {
+    const float scale = uiScale();
+    return {static_cast<float>(platform_.screenWidth) * 0.5f / scale,
+            static_cast<float>(platform_.screenHeight) * 0.5f / scale};
+}
+
+Vec2 Engine::beyondVisibleEdge(Vec2 position) const {
+    const Vec2 visible = visibleHalfSize();
+    auto push = [](float value, float referenceHalf, float visibleHalf) {
+        if (std::abs(value) <= referenceHalf || visibleHalf <= referenceHalf) return value;
+        return value + std::copysign(visibleHalf - referenceHalf, value);
+    };
+    return {push(position.x, canvasReference_.x * 0.5f, visible.x),
+            push(position.y, canvasReference_.y * 0.5f, visible.y)};
 }
 
 Vec2 Engine::screenToWorld(Vec2 screen) const {
@@ -452,6 +471,7 @@ void Engine::performSceneLoad(const std::string& name) {
     draggedSlider_.reset();
     canvasReference_ = {720.0f, 1280.0f};
     canvasMatch_ = 0.5f;
+    canvasExpand_ = false;
 
     if (preferences_ && !preferences_->file().empty()) preferences_->save();
 

@@ -114,9 +114,18 @@ public:
     void cancelCalls(const Component& component, const std::string& method);
     void cancelCalls(const Component& component);
 
-    // The canvas: reference resolution and width-height match, set by the scene's CanvasScaler.
-    void setCanvas(Vec2 reference, float match);
+    // The canvas: reference resolution and width-height match, set by the scene's CanvasScaler. With expand
+    // set the match is ignored and the whole reference canvas always shows: the scale follows the width on
+    // screens taller than the reference shape and the height on wider ones.
+    void setCanvas(Vec2 reference, float match, bool expand = false);
     float uiScale() const;
+    // Half the width and height of the screen in UI units: the visible rectangle is centred on the origin.
+    Vec2 visibleHalfSize() const;
+    // A position meant to lie beyond the reference canvas's edge (its coordinate past half the reference size)
+    // keeps its distance from the visible edge, so it stays out of view on screens that show more than the
+    // reference canvas. Coordinates inside the reference canvas are returned unchanged.
+    Vec2 beyondVisibleEdge(Vec2 position) const;
+    float beyondVisibleEdgeY(float y) const { return beyondVisibleEdge({0.0f, y}).y; }
     Vec2 screenToWorld(Vec2 screen) const;
     Vec2 worldToScreen(Vec2 world) const;
     // The top-most active object with a hit-testable graphic at a world point.
@@ -173,6 +182,7 @@ private:
     std::weak_ptr<GameObject> draggedSlider_;
     Vec2 canvasReference_{720.0f, 1280.0f};
     float canvasMatch_ = 0.5f;
+    bool canvasExpand_ = false;
     double time_ = 0.0;
     double lastClock_ = 0.0;
     float deltaTime_ = 0.0f;

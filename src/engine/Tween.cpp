@@ -205,7 +205,7 @@ Tween& floatTween(GameObject& target, float end, float duration, Get get, Set se
 
 Tween& moveY(GameObject& target, float worldY, float duration) {
     return floatTween(
-        target, worldY, duration, [](GameObject& o) { return o.worldPosition().y; },
+        target, Engine::get().beyondVisibleEdgeY(worldY), duration, [](GameObject& o) { return o.worldPosition().y; },
         [](GameObject& o, float y) {
             Vec3 p = o.worldPosition();
             p.y = y;
@@ -215,7 +215,7 @@ Tween& moveY(GameObject& target, float worldY, float duration) {
 
 Tween& moveX(GameObject& target, float worldX, float duration) {
     return floatTween(
-        target, worldX, duration, [](GameObject& o) { return o.worldPosition().x; },
+        target, Engine::get().beyondVisibleEdge({worldX, 0.0f}).x, duration, [](GameObject& o) { return o.worldPosition().x; },
         [](GameObject& o, float x) {
             Vec3 p = o.worldPosition();
             p.x = x;
@@ -224,8 +224,9 @@ Tween& moveX(GameObject& target, float worldX, float duration) {
 }
 
 Tween& move(GameObject& target, Vec3 worldPosition, float duration) {
+    const Vec2 kept = Engine::get().beyondVisibleEdge({worldPosition.x, worldPosition.y});
     return vectorTween(
-        target, worldPosition, duration, [](GameObject& o) { return o.worldPosition(); },
+        target, {kept.x, kept.y, worldPosition.z}, duration, [](GameObject& o) { return o.worldPosition(); },
         [](GameObject& o, Vec3 p) { o.setWorldPosition(p); });
 }
 

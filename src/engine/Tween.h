@@ -85,6 +85,9 @@ private:
 
 namespace tween {
 
+// World moves: a target beyond the edge of the reference canvas (a part sent out of view) is kept as far beyond
+// the visible edge (Engine::beyondVisibleEdge), so it is out of view on screens that show more than the
+// reference canvas too. Targets inside the reference canvas are used as given.
 Tween& moveY(GameObject& target, float worldY, float duration);
 Tween& moveX(GameObject& target, float worldX, float duration);
 Tween& move(GameObject& target, Vec3 worldPosition, float duration);

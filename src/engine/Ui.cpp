@@ -147,13 +147,26 @@ void Button::click() {
 void CanvasScaler::configure(const Properties& properties) {
     reference_ = properties.getVec2("referenceSize", reference_);
     match_ = std::clamp(properties.getFloat("match", match_), 0.0f, 1.0f);
+    const std::string fit = properties.getString("fit", "match");
+    if (fit != "match" && fit != "expand")
+        Log::warning("CanvasScaler: unknown fit \"" + fit + "\"; the match " + std::to_string(match_) + " is used");
+    expand_ = fit == "expand";
+    sceneMatch_ = match_;
+    sceneExpand_ = expand_;
 }
 
-void CanvasScaler::awake() { Engine::get().setCanvas(reference_, match_); }
+void CanvasScaler::awake() { Engine::get().setCanvas(reference_, match_, expand_); }
 
 void CanvasScaler::setMatchWidthOrHeight(float match) {
     match_ = std::clamp(match, 0.0f, 1.0f);
-    Engine::get().setCanvas(reference_, match_);
+    expand_ = false;
+    Engine::get().setCanvas(reference_, match_, expand_);
+}
+
+void CanvasScaler::restoreSceneFit() {
+    match_ = sceneMatch_;
+    expand_ = sceneExpand_;
+    Engine::get().setCanvas(reference_, match_, expand_);
 }
 
 } // namespace engine

@@ -117,18 +117,25 @@ private:
     bool interactable_ = true;
 };
 
-// Scales the 720 x 1280 reference canvas to the window: match 0 follows the width, 1 the height.
+// Scales the 720 x 1280 reference canvas to the window: match 0 follows the width, 1 the height. With
+// fit="expand" in the scene the whole reference canvas shows on every screen shape (the match is kept but
+// not used) until code sets a match; restoreSceneFit() returns to what the scene gave.
 class CanvasScaler final : public Component {
 public:
     void configure(const Properties& properties) override;
     void awake() override;
     float matchWidthOrHeight() const { return match_; }
     void setMatchWidthOrHeight(float match);
+    bool expands() const { return expand_; }
+    void restoreSceneFit();
     Vec2 referenceResolution() const { return reference_; }
 
 private:
     Vec2 reference_{720.0f, 1280.0f};
     float match_ = 0.5f;
+    bool expand_ = false;
+    float sceneMatch_ = 0.5f;
+    bool sceneExpand_ = false;
 };
 
 } // namespace engine

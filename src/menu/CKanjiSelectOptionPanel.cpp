@@ -24,6 +24,13 @@ CKanjiSelectManager* Browser() {
     return menu::ComponentOf<CKanjiSelectManager>(menu::FindSceneObject("KanjiSelectManager", kWho), kWho);
 }
 
+// A local y that puts a child of parent out of view: a world y beyond the reference canvas's edge is kept as
+// far beyond the visible edge on screens that show more than the reference canvas (no scale in between).
+float OutOfViewLocalY(const engine::GameObject* parent, float localY) {
+    const float parentY = parent ? parent->worldPosition().y : 0.0f;
+    return engine::Engine::get().beyondVisibleEdgeY(parentY + localY) - parentY;
+}
+
 } // namespace
 
 int CKanjiSelectOptionPanel::StoredSortNumber() {
@@ -65,11 +72,11 @@ void CKanjiSelectOptionPanel::OpenAnimation() {
     if (auto* backdrop = menu::ComponentOf<engine::Image>(&gameObject(), kWho))
         engine::tween::fade(*backdrop, 0.8f, 0.3f).setEase(engine::Ease::Linear);
     if (auto* upper = menu::ChildAt(&gameObject(), 0, kWho)) {
-        upper->setLocalPosition({0.0f, 900.0f, 0.0f});
+        upper->setLocalPosition({0.0f, OutOfViewLocalY(&gameObject(), 900.0f), 0.0f});
         engine::tween::moveY(*upper, 280.0f, 0.3f).setDelay(0.1f).setEase(engine::Ease::InOutQuad);
     }
     if (auto* lower = menu::ChildAt(&gameObject(), 1, kWho)) {
-        lower->setLocalPosition({0.0f, -950.0f, 0.0f});
+        lower->setLocalPosition({0.0f, OutOfViewLocalY(&gameObject(), -950.0f), 0.0f});
         engine::tween::moveY(*lower, -219.0f, 0.3f)
             .setDelay(0.15f)
             .setEase(engine::Ease::InOutQuad)
@@ -135,7 +142,8 @@ void CKanjiSelectOptionPanel::CloseAnimationComplete() {
 
 void CKanjiSelectOptionPanel::BottomBarButtonShow(bool bShow) {
     engine::GameObject* bar = menu::FindSceneObject("BottomBar", kWho);
-    const float targets[3] = {bShow ? -16.0f : -150.0f, bShow ? -16.0f : -150.0f, bShow ? -14.0f : -150.0f};
+    const float hidden = OutOfViewLocalY(bar, -150.0f);
+    const float targets[3] = {bShow ? -16.0f : hidden, bShow ? -16.0f : hidden, bShow ? -14.0f : hidden};
     for (std::size_t i = 0; i < 3; ++i)
         if (auto* button = menu::ChildAt(bar, i, kWho))
             engine::tween::moveLocalY(*button, targets[i], 0.2f)

@@ -326,3 +326,41 @@ TEST_F(EngineTest, ActiveFlagHidesFromFindAndUpdatesAndStartWaitsUntilActive) {
     EXPECT_TRUE(recorder.started());
     EXPECT_EQ(harness.find("Sleeper"), &object);
 }
+
+TEST_F(EngineTest, ExpandFitShowsTheWholeCanvasAndPositionsBeyondItsEdgeStayBeyondTheVisibleEdge) {
+    struct Case {
+        int width;
+        int height;
+        Vec2 visibleHalf;  // in UI units
+        Vec2 pushed;       // where (500, -800) goes; (100, 600) never moves
+    };
+    const Case cases[] = {
+        {720, 1280, {360.0f, 640.0f}, {500.0f, -800.0f}},
+        {1080, 2400, {360.0f, 800.0f}, {500.0f, -960.0f}},    // 20:9: taller, by the width
+        {1080, 2160, {360.0f, 720.0f}, {500.0f, -880.0f}},    // 2:1
+        {1536, 2048, {480.0f, 640.0f}, {620.0f, -800.0f}},    // 4:3: wider, by the height
+        {540, 720, {480.0f, 640.0f}, {620.0f, -800.0f}},
+    };
+    ASSERT_TRUE(harness.loadScene("First"));
+    harness.step();
+    Engine& engine = harness.engine();
+    for (const auto& c : cases) {
+        engine.platform().screenWidth = c.width;
+        engine.platform().screenHeight = c.height;
+        engine.setCanvas({720.0f, 1280.0f}, 0.5f, true);
+        const Vec2 half = engine.visibleHalfSize();
+        EXPECT_NEAR(half.x, c.visibleHalf.x, 0.01f) << c.width << "x" << c.height;
+        EXPECT_NEAR(half.y, c.visibleHalf.y, 0.01f) << c.width << "x" << c.height;
+        const Vec2 pushed = engine.beyondVisibleEdge({500.0f, -800.0f});
+        EXPECT_NEAR(pushed.x, c.pushed.x, 0.01f) << c.width << "x" << c.height;
+        EXPECT_NEAR(pushed.y, c.pushed.y, 0.01f) << c.width << "x" << c.height;
+        const Vec2 inside = engine.beyondVisibleEdge({100.0f, 600.0f});
+        EXPECT_FLOAT_EQ(inside.x, 100.0f);
+        EXPECT_FLOAT_EQ(inside.y, 600.0f);
+    }
+    // Without expand the match blends: 2:1 at 0.5 cuts the sides (the reason for expand).
+    engine.platform().screenWidth = 1080;
+    engine.platform().screenHeight = 2160;
+    engine.setCanvas({720.0f, 1280.0f}, 0.5f, false);
+    EXPECT_LT(engine.visibleHalfSize().x, 360.0f);
+}

@@ -39,3 +39,24 @@ TEST_F(ScreenFitTest, OnlyScreensTallerThanTwiceTheirWidthChangeTheCanvasMatch) 
             << c.width << " x " << c.height << " " << c.scene;
     }
 }
+
+TEST_F(ScreenFitTest, AWindowThatChangesShapeIsFittedAgain) {
+    auto& platform = harness.engine().platform();
+    platform.screenWidth = 1080;
+    platform.screenHeight = 2340;
+    ASSERT_TRUE(harness.loadScene("MainMenu"));
+    harness.step();
+    auto* scaler = harness.find("Canvas")->getComponent<engine::CanvasScaler>();
+    EXPECT_FLOAT_EQ(scaler->matchWidthOrHeight(), 0.0f);
+    const struct {
+        int width;
+        int height;
+        float match;
+    } resizes[] = {{1080, 1920, 1.0f}, {1080, 2400, 0.0f}, {1280, 720, 1.0f}};
+    for (const auto& r : resizes) {
+        platform.screenWidth = r.width;
+        platform.screenHeight = r.height;
+        harness.step();
+        EXPECT_FLOAT_EQ(scaler->matchWidthOrHeight(), r.match) << r.width << " x " << r.height;
+    }
+}
