@@ -61,6 +61,8 @@ AppOptions::Parsed AppOptions::parse(const std::vector<std::string>& args,
             else if (arg == "--font") o.font = v;
             else if (arg == "--size" && !parseSize(v, o.width, o.height))
                 parsed.error = "--size wants WIDTHxHEIGHT (64 to 16384 each), not " + v;
+            else if (arg == "--size")
+                o.sizeGiven = true;
             else if (arg == "--frames" && (!parseNumber(v, o.frames) || o.frames < 1))
                 parsed.error = "--frames wants a positive whole number, not " + v;
             if (!parsed.error.empty()) return parsed;
@@ -77,7 +79,8 @@ std::string AppOptions::usage() {
            "  --resources DIR   the resource folder (Scenes/, Prefabs/, Text/, ...)\n"
            "  --data-dir DIR    where preferences and other app files are kept\n"
            "  --lang CODE       device language, e.g. ja, en, ko, zh-TW (default: the system locale)\n"
-           "  --size WxH        window size in pixels (default 720x1280)\n"
+           "  --size WxH        window size in pixels (default: the largest 9:16 size that fits the display;\n"
+           "                    720x1280 without a display)\n"
            "  --scene NAME      first scene (default MainMenu, or Sample without it)\n"
            "  --script FILE     scripted input, one command a line; frames then run at a fixed 1/60 s\n"
            "  --frames N        quit after N frames\n"

@@ -13,6 +13,7 @@ struct AppOptions {
     std::string language;             // --lang as given (a locale code such as "ja" or a language name)
     int width = 720;
     int height = 1280;
+    bool sizeGiven = false;           // --size was given; without it a window on a display fits that display
     std::filesystem::path script;     // scripted input; empty: none
     long frames = 0;                  // quit after this many frames; 0: no limit
     std::string scene;                // first scene; empty: MainMenu, or Sample when there is no MainMenu

@@ -63,6 +63,7 @@ int run(const app::AppOptions& options) {
     engine::sdl::Backend::Options backendOptions;
     backendOptions.width = options.width;
     backendOptions.height = options.height;
+    backendOptions.fitDisplay = !options.sizeGiven;
     backendOptions.offscreen = options.offscreen;
     backendOptions.fontFile = options.font;
     engine::sdl::Backend backend(backendOptions);

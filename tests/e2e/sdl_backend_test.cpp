@@ -121,6 +121,7 @@ protected:
         options.width = kWidth;
         options.height = kHeight;
         options.offscreen = true;
+        options.keepCanvasShape = false;  // draw lists by hand into the whole landscape window
         window = std::make_unique<sdl::Window>(options);
         ASSERT_TRUE(window->ok());
         fonts = std::make_shared<sdl::FontLibrary>();
@@ -279,6 +280,34 @@ TEST_F(Drawing, WithoutAFontTextIsNotDrawnAndWidthsAreEstimated) {
     EXPECT_TRUE(std::all_of(frame.begin(), frame.end(), [](std::uint32_t p) { return (p & 0xFFFFFF) == 0xFFFFFF; }));
     sdl::FontTextMeasurer measurer(missing);
     EXPECT_EQ(measurer.preferredWidth("漢字", 60), EstimatingTextMeasurer().preferredWidth("漢字", 60));
+}
+
+TEST(CanvasWindow, AWideWindowDrawsTheCanvasInItsCentred3To4Part) {
+    Log::setEchoToStderr(false);
+    sdl::WindowOptions options;
+    options.width = 400;
+    options.height = 200;
+    options.offscreen = true;
+    sdl::Window window(options);
+    ASSERT_TRUE(window.ok());
+    int w = 0;
+    int h = 0;
+    window.size(w, h);
+    EXPECT_EQ(w, 150);  // the engine's screen: 3:4, as tall as the window
+    EXPECT_EQ(h, 200);
+    auto fonts = std::make_shared<sdl::FontLibrary>();
+    sdl::DrawListRenderer renderer(window.renderer(), fonts);
+    DrawList l;
+    l.background = {1.0f, 1.0f, 1.0f, 1.0f};
+    l.screenSize = {150.0f, 200.0f};
+    l.commands.push_back(DrawImage{nullptr, {1, 0, 0, 1}, {-70, 0}, {10, 200}, 0.0f});  // the canvas's left edge
+    renderer.draw(l);
+    const auto frame = renderer.readPixels(w, h);
+    ASSERT_EQ(w, 150);
+    ASSERT_EQ(h, 200);
+    EXPECT_EQ(frame[100 * 150 + 2] & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(frame[100 * 150 + 20] & 0xFFFFFF, 0xFFFFFFu);
+    Log::setEchoToStderr(true);
 }
 
 // ---- sound ----------------------------------------------------------------------------------------------

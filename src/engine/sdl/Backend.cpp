@@ -37,6 +37,7 @@ Backend::Backend(const Options& options) : parts_(std::make_unique<Parts>()) {
     windowOptions.title = options.title;
     windowOptions.width = options.width;
     windowOptions.height = options.height;
+    windowOptions.fitDisplay = options.fitDisplay;
     windowOptions.offscreen = options.offscreen;
     parts_->window = std::make_unique<Window>(windowOptions);
     if (!parts_->window->ok()) return;

@@ -22,6 +22,7 @@ public:
         std::string title = "Kanji Study";
         int width = 720;
         int height = 1280;
+        bool fitDisplay = false;         // see Window: the largest 9:16 size that fits the display
         bool offscreen = false;          // see Window: also chosen when there is no display
         std::filesystem::path fontFile;  // empty: Noto Sans CJK through fontconfig
     };

@@ -363,9 +363,12 @@ std::vector<std::uint32_t> DrawListRenderer::readPixels(int& width, int& height)
     if (state_->hasLast) state_->draw(state_->last);  // the back buffer is undefined after a present
     width = height = 0;
     std::vector<std::uint32_t> pixels;
-    int w = 0;
-    int h = 0;
-    if (SDL_GetRendererOutputSize(state_->renderer, &w, &h) != 0 || w <= 0 || h <= 0) {
+    // The canvas's part of the window (a wide window's bars are not part of the frame).
+    SDL_Rect view{};
+    SDL_RenderGetViewport(state_->renderer, &view);
+    const int w = view.w;
+    const int h = view.h;
+    if (w <= 0 || h <= 0) {
         Log::error(std::string("renderer: no output to read: ") + SDL_GetError());
         return pixels;
     }

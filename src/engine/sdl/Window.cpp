@@ -1,6 +1,7 @@
 #include "engine/sdl/Window.h"
 
 #include "engine/Log.h"
+#include "engine/WindowShape.h"
 
 #include <SDL.h>
 
@@ -19,6 +20,7 @@ bool Window::wantsOffscreen(bool asked) {
 
 Window::Window(const WindowOptions& options) {
     offscreen_ = wantsOffscreen(options.offscreen);
+    keepCanvasShape_ = options.keepCanvasShape;
     if (offscreen_) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
         // Nobody listens without a display either: no waiting for a sound server.
@@ -31,12 +33,17 @@ Window::Window(const WindowOptions& options) {
     }
     started_ = true;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                               options.height, SDL_WINDOW_RESIZABLE | (offscreen_ ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN));
+    int width = options.width;
+    int height = options.height;
+    const bool fit = options.fitDisplay && !offscreen_;
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
     if (!window_) {
         Log::error(std::string("window: cannot open a window: ") + SDL_GetError());
         return;
     }
+    if (fit) fitToDisplay(width, height);
+    if (!offscreen_) SDL_ShowWindow(window_);
     SDL_SetWindowMinimumSize(window_, 64, 64);
     renderer_ = SDL_CreateRenderer(window_, -1, offscreen_ ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED);
     if (!renderer_ && !offscreen_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -46,11 +53,13 @@ Window::Window(const WindowOptions& options) {
     }
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer_, &info);
+    placeViewport();
     int w = 0;
     int h = 0;
-    size(w, h);
+    outputSize(w, h);
     Log::info(std::string("window: ") + SDL_GetCurrentVideoDriver() + " driver, " + (info.name ? info.name : "?") +
-              " renderer, " + std::to_string(w) + "x" + std::to_string(h));
+              " renderer, " + std::to_string(w) + "x" + std::to_string(h) + ", canvas " +
+              std::to_string(viewWidth_) + "x" + std::to_string(viewHeight_));
     frameStart_ = SDL_GetPerformanceCounter();
 }
 
@@ -60,10 +69,57 @@ Window::~Window() {
     if (started_) SDL_Quit();
 }
 
-void Window::size(int& width, int& height) const {
+void Window::outputSize(int& width, int& height) const {
     width = height = 0;
     if (renderer_ && SDL_GetRendererOutputSize(renderer_, &width, &height) == 0) return;
     if (window_) SDL_GetWindowSize(window_, &width, &height);
+}
+
+void Window::size(int& width, int& height) const {
+    width = viewWidth_;
+    height = viewHeight_;
+}
+
+void Window::fitToDisplay(int& width, int& height) const {
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    SDL_Rect usable{};
+    if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0 || usable.w <= 0 || usable.h <= 0) {
+        Log::warning(std::string("window: the display's usable area is unknown (") + SDL_GetError() + "); " +
+                     std::to_string(width) + "x" + std::to_string(height) + " is kept");
+        return;
+    }
+    // The frame the window manager adds, where it is known before the window shows; a title bar otherwise.
+    int top = 0;
+    int left = 0;
+    int bottom = 0;
+    int right = 0;
+    if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0 || top + bottom <= 0) {
+        top = 40;
+        left = right = bottom = 0;
+    }
+    const PixelSize fitted = largestPortraitSize(usable.w - left - right, usable.h - top - bottom);
+    width = fitted.width;
+    height = fitted.height;
+    SDL_SetWindowSize(window_, width, height);
+    SDL_SetWindowPosition(window_, usable.x + left + (usable.w - left - right - width) / 2,
+                          usable.y + top + (usable.h - top - bottom - height) / 2);
+    Log::info("window: " + std::to_string(width) + "x" + std::to_string(height) + " fits the display's usable area " +
+              std::to_string(usable.w) + "x" + std::to_string(usable.h));
+}
+
+void Window::placeViewport() {
+    int w = 0;
+    int h = 0;
+    outputSize(w, h);
+    const PixelRect view = keepCanvasShape_ ? canvasViewport(w, h) : PixelRect{0, 0, w, h};
+    viewX_ = view.x;
+    viewY_ = view.y;
+    viewWidth_ = view.width;
+    viewHeight_ = view.height;
+    if (!renderer_) return;
+    const SDL_Rect rect{view.x, view.y, view.width, view.height};
+    if (SDL_RenderSetViewport(renderer_, &rect) != 0)
+        Log::warning(std::string("window: cannot place the canvas in the window: ") + SDL_GetError());
 }
 
 FrameInput Window::pollEvents(bool& sizeChanged) {
@@ -76,9 +132,12 @@ FrameInput Window::pollEvents(bool& sizeChanged) {
     }
     SDL_Event event;
     while (SDL_PollEvent(&event)) handle(event, sizeChanged);
+    // SDL puts the viewport back to the whole window on a resize.
+    if (sizeChanged) placeViewport();
     FrameInput input;
     input.pointerDown = held_;
-    input.pointerPosition = {x_, y_};
+    // The engine's screen is the canvas's part of the window.
+    input.pointerPosition = {x_ - static_cast<float>(viewX_), y_ - static_cast<float>(viewY_)};
     input.backKeyPressed = back_;
     input.quitRequested = quit_;
     return input;
@@ -136,7 +195,7 @@ void Window::handle(const SDL_Event& event, bool& sizeChanged) {
         // Touch positions are 0..1 across the window.
         int w = 0;
         int h = 0;
-        size(w, h);
+        outputSize(w, h);
         const float x = event.tfinger.x * static_cast<float>(w);
         const float y = event.tfinger.y * static_cast<float>(h);
         if (event.type == SDL_FINGERDOWN) {

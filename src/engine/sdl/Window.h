@@ -15,6 +15,12 @@ struct WindowOptions {
     std::string title = "Kanji Study";
     int width = 720;    // portrait by default
     int height = 1280;
+    // Replace width and height by the largest 9:16 size that fits the usable area of the display the
+    // window opens on (a window with a real display only).
+    bool fitDisplay = false;
+    // Draw into the centred part of the window that has a supported canvas shape (between 9:20 and 3:4),
+    // with bars beside or above it; off: the whole window, whatever its shape (tools that draw by hand).
+    bool keepCanvasShape = true;
     // Render without a display (the offscreen video driver and a software renderer). Chosen anyway when
     // there is no DISPLAY or WAYLAND_DISPLAY and no video driver is asked for.
     bool offscreen = false;
@@ -31,7 +37,8 @@ public:
     bool ok() const { return renderer_ != nullptr; }
     bool offscreen() const { return offscreen_; }
     SDL_Renderer* renderer() const { return renderer_; }
-    // The drawable size in pixels.
+    // The size in pixels of the part of the window the canvas is drawn in (the whole drawable area, less
+    // the bars of a window wider than 3:4 or taller than 9:20).
     void size(int& width, int& height) const;
 
     // Reads every pending event into the input for the next frame. sizeChanged is set on a resize.
@@ -44,9 +51,18 @@ public:
 
 private:
     void handle(const SDL_Event& event, bool& sizeChanged);
+    void outputSize(int& width, int& height) const;
+    void fitToDisplay(int& width, int& height) const;
+    // Draws the canvas into the centred part of the window that has a supported shape.
+    void placeViewport();
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     bool offscreen_ = false;
+    bool keepCanvasShape_ = true;
+    int viewX_ = 0;  // where the canvas's part of the window starts, in pixels
+    int viewY_ = 0;
+    int viewWidth_ = 0;
+    int viewHeight_ = 0;
     bool started_ = false;
     // Pointer state: the mouse or the first finger down is the primary pointer.
     bool held_ = false;
