@@ -108,7 +108,12 @@ void CKanjiSelectOptionPanel::CloseAnimation() {
         if (StoredSortNumber() != m_nSortNumber && m_nSortNumber >= 1 && m_nSortNumber <= 3) {
             engine::Engine::get().preferences().setInt("SortNumber", m_nSortNumber);
             CKanjiData::m_KanjiDataList()->Sort(m_nSortNumber);
-            if (auto* browser = Browser()) browser->ItemPanelOut(0);
+            if (auto* browser = Browser()) {
+                browser->ItemPanelOut(0);
+                // The slider keeps its value, so no value change refreshes the preview: show the new order now.
+                if (auto* slider = menu::ComponentOf<engine::Slider>(menu::FindSceneObject("Slider", kWho), kWho))
+                    browser->SetSliderValue(slider->value());
+            }
         }
     } else if (m_nButtonNumber == 2) {
         CKanjiSelectManager* browser = Browser();

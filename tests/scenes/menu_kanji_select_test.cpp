@@ -209,6 +209,11 @@ TEST_P(KanjiSelectOrderTest, ApplyingAnOrderStoresItSortsTheTableAndRefillsTheSa
         }
     }
     for (int k = 0; k < 4; ++k) EXPECT_EQ(itemId(k), std::to_string(table.m_nIDlist[12 + static_cast<std::size_t>(k)]));
+    // The quick move's preview shows the slider's page in the new order at once, before the slider moves.
+    engine::GameObject* preview = harness.find("QuickMovePanelKanjiList");
+    ASSERT_NE(preview, nullptr);
+    for (std::size_t k = 0; k < 4; ++k)
+        EXPECT_EQ(preview->child(k)->child(0)->getComponent<engine::Text>()->text(), table.m_strKanjilist[12 + k]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Orders, KanjiSelectOrderTest,
