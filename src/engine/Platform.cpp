@@ -39,7 +39,8 @@ std::string languageFromLocale(const std::string& locale) {
     };
     // Chinese by its two-letter code, by the three-letter codes of the macrolanguage, or by one of its
     // languages as desktop locales name them (cmn_TW Mandarin, yue_HK Cantonese, nan_TW, hak_TW, lzh_TW).
-    static const std::string_view chinese[] = {"zh", "zho", "chi", "cmn", "yue", "nan", "hak", "lzh", "wuu", "gan", "hsn"};
+    static const std::string_view chinese[] = {"zh",  "zho", "chi", "cmn", "yue", "nan",
+                                               "hak", "lzh", "wuu", "gan", "hsn"};
     if (std::find(std::begin(chinese), std::end(chinese), code) != std::end(chinese)) {
         if (region == "TW" || region == "HK" || region == "MO" || region == "HANT") return "ChineseTraditional";
         if (region == "CN" || region == "SG" || region == "HANS") return "ChineseSimplified";

@@ -19,8 +19,11 @@
 #include "engine/sdl/FontTextMeasurer.h"
 #include "engine/sdl/RichText.h"
 #include "sdk/AdvertSdk.h"
+#include "practice/CWritePracticeManager.h"
 #include "services/CTextManager.h"
 #include "test/CTestManager.h"
+#include "test/CTestMenuManager.h"
+#include "test/CTestRunSteps.h"
 
 #include <gtest/gtest.h>
 
@@ -105,8 +108,8 @@ std::string Misfit(const std::string& text, int fontSize, Vec2 box, bool rich) {
     std::string shown;
     for (const auto& line : fit.lines) shown += (shown.empty() ? "" : " | ") + line;
     std::ostringstream all;
-    all << "\"" << shown << "\" at " << fontSize << " in " << box.x << "x" << box.y << ":" << out.str()
-        << " (" << Fonts()->width(text, fontSize) << " wide in one line)";
+    all << "\"" << shown << "\" at " << fontSize << " in " << box.x << "x" << box.y << ":" << out.str() << " ("
+        << Fonts()->width(text, fontSize) << " wide in one line)";
     return all.str();
 }
 
@@ -114,17 +117,21 @@ struct Language {
     const char* device;
     const char* file;
 };
-const Language kLanguages[] = {{"Japanese", "japanese"},   {"Korean", "korean"},   {"Italian", "italiano"},
-                               {"French", "french"},       {"German", "deutsch"},  {"Spanish", "spanish"},
-                               {"Portuguese", "portuguese"}, {"ChineseSimplified", "chinese"}, {"English", "english"}};
+const Language kLanguages[] = {
+    {"Japanese", "japanese"}, {"Korean", "korean"},   {"Italian", "italiano"},      {"French", "french"},
+    {"German", "deutsch"},    {"Spanish", "spanish"}, {"Portuguese", "portuguese"}, {"ChineseSimplified", "chinese"},
+    {"English", "english"}};
 
-std::string T(const char* id) { return CTextManager::Instance().GetTextObject(id); }
+std::string T(const char* id) {
+    return CTextManager::Instance().GetTextObject(id);
+}
 
 // A text a screen composes after its set-up, and the object that shows it.
 struct Composed {
     const char* object;
     std::function<std::string()> text;
     const char* sizeOf = nullptr;  // the entry whose font size the screen sets with the text; null: the object's own
+    int fixedSize = 0;             // a size the screen always shows the text at; 0: none
 };
 
 // The dialog box's parts, shared by every screen that opens one.
@@ -150,7 +157,8 @@ std::function<std::string()> Id(const char* id) {
 std::vector<Composed> ComposedTexts(const std::string& scene) {
     std::vector<Composed> out;
     if (scene == "MainMenu") {
-        AddDialog(out, "MessageText", [] { return T("hituyouKanjiPractice_Text1") + "60" + T("hituyouKanjiPractice_Text2"); },
+        AddDialog(out, "MessageText",
+                  [] { return T("hituyouKanjiPractice_Text1") + "60" + T("hituyouKanjiPractice_Text2"); },
                   {"DialogCloseButtonText"});
         AddDialog(out, "MessageText",
                   [] {
@@ -161,7 +169,9 @@ std::vector<Composed> ComposedTexts(const std::string& scene) {
                   },
                   {"DialogCloseButtonText"});
         AddDialog(out, "MessageText", Id("PageMoveText"), {"PageMoveButtonYesText", "YameruButtonNoText"});
-        AddDialog(out, "MessageText", Id("ExitDialogNaiyouText"), {"ExitDialogButtonYesText", "ExitDialogButtonNoText"});
+        AddDialog(out, "MessageText", Id("ExitDialogNaiyouText"),
+                  {"ExitDialogButtonYesText", "ExitDialogButtonNoText"});
+        for (const char* count : {"KanjiLockStateCount", "TestLockStateCount"}) out.push_back({count, Id("ClearText")});
     } else if (scene == "WritePractice") {
         AddDialog(out, "MessageText", Id("PageMoveText"), {"PageMoveButtonYesText", "YameruButtonNoText"});
         for (const char* label : {"ShousaiButtonText", "ReibunButtonText", "KirokuButtonText"})
@@ -171,10 +181,15 @@ std::vector<Composed> ComposedTexts(const std::string& scene) {
         for (const char* body : {"hituyouKanjiPractice_Text3", "hituyouClearLevel1_Text", "hituyouClearLevel2_Text",
                                  "challengedekimasu_Text"})
             AddDialog(out, "Message_Text", Id(body), {"Close_Text"});
-        AddDialog(out, "Message_Text", [] { return T("hituyouKanjiPractice_Text1") + "140" + T("hituyouKanjiPractice_Text2"); },
+        AddDialog(out, "Message_Text",
+                  [] { return T("hituyouKanjiPractice_Text1") + "140" + T("hituyouKanjiPractice_Text2"); },
                   {"Close_Text"});
-        AddDialog(out, "Message_Text", Id("ReviewOnegae_Text"), {"ReviewOnegaeYesButton_Text", "ReviewOnegaeNoButton_Text"});
+        AddDialog(out, "Message_Text", Id("ReviewOnegae_Text"),
+                  {"ReviewOnegaeYesButton_Text", "ReviewOnegaeNoButton_Text"});
+        for (const char* count : {"KanjiYomiLockStateCount", "KanjiBushuLockStateCount", "KanjiKakusuuLockStateCount"})
+            out.push_back({count, Id("Clear_Text"), nullptr, CTestMenuManager::kClearTextFontSize});
     } else if (scene == "Test") {
+        out.push_back({"CountDownText", Id("StartText"), nullptr, 100});
         for (const char* question : {"YomiQuestionText", "BushuQuestionText", "KakusuQuestionText"})
             out.push_back({"Setumon", Id(question)});
         out.push_back({"Toi", [] { return T("ToiText") + "10"; }});
@@ -187,9 +202,10 @@ std::vector<Composed> ComposedTexts(const std::string& scene) {
                                  "3" + T("LevelUpDialogNaiyouText2");
                       },
                       {"CloseText"});
-            AddDialog(out, "Message_Text",
-                      [kind] { return T("OmedetouText") + T(kind) + " " + T("TitleText") + T("AllClearDialogNaiyouText"); },
-                      {"CloseText"});
+            AddDialog(
+                out, "Message_Text",
+                [kind] { return T("OmedetouText") + T(kind) + " " + T("TitleText") + T("AllClearDialogNaiyouText"); },
+                {"CloseText"});
             AddDialog(out, "Message_Text",
                       [kind] {
                           return T("OmedetouText") + T("LevelLockedDialogNaiyouText1") + T(kind) + " " +
@@ -204,11 +220,13 @@ std::vector<Composed> ComposedTexts(const std::string& scene) {
         out.push_back({"HiscoreText", [] { return "100" + T("PointText"); }});
         out.push_back({"ResultEntryLabel", [] { return T("ToiText") + "10"; }});
         out.push_back({"ResultShousaiPanelSelectText", Id("TimeUpText"), "TimeUpText"});
-        AddDialog(out, "Message_Text", Id("ExitDialogNaiyouText"), {"ExitDialogButtonYesText", "ExitDialogButtonNoText"});
+        AddDialog(out, "Message_Text", Id("ExitDialogNaiyouText"),
+                  {"ExitDialogButtonYesText", "ExitDialogButtonNoText"});
     } else if (scene == "ChallengeMenu") {
         for (const char* body : {"NetworkNotConnectText", "LoginFalseText"})
             AddDialog(out, "Message_Text", Id(body), {"ModoruText"});
     } else if (scene == "Challenge") {
+        out.push_back({"CountDownText", Id("StartText"), nullptr, 100});
         for (const char* question : {"YomiQuestionText", "KakusuQuestionText"})
             out.push_back({"Setumon", Id(question)});
         out.push_back({"Toi", [] { return T("ToiText") + "20"; }});
@@ -217,13 +235,15 @@ std::vector<Composed> ComposedTexts(const std::string& scene) {
         out.push_back({"ResultLevelTitle", Id("RankText")});
         out.push_back({"ResultBottomWrongTitle",
                        [] { return T("WrongCount_Text") + " ( 19" + T("KaiText") + " X 2" + T("byouText") + " )"; }});
-        AddDialog(out, "Message_Text", Id("ExitDialogNaiyouText"), {"ExitDialogButtonYesText", "ExitDialogButtonNoText"});
+        AddDialog(out, "Message_Text", Id("ExitDialogNaiyouText"),
+                  {"ExitDialogButtonYesText", "ExitDialogButtonNoText"});
         AddDialog(out, "Message_Text", Id("PostRecordFalseText"), {"RetryText", "CloseText"});
     }
     return out;
 }
 
-const char* const kScenes[] = {"MainMenu", "KanjiSelect", "WritePractice", "TestMenu", "Test", "ChallengeMenu", "Challenge"};
+const char* const kScenes[] = {"MainMenu", "KanjiSelect",   "WritePractice", "TestMenu",
+                               "Test",     "ChallengeMenu", "Challenge"};
 
 // A headless engine on the app's resources that measures with the app's font, with every kanji unlocked and the
 // choices that the test and challenge screens read already made.
@@ -237,7 +257,8 @@ public:
         harness_.engine().setTextMeasurer(std::make_shared<engine::sdl::FontTextMeasurer>(Fonts()));
         harness_.engine().platform().deviceLanguage = device;
         auto& prefs = harness_.prefs();
-        for (int id = CKanjiData::m_nStartIdNumber; id < CKanjiData::m_nStartIdNumber + CKanjiData::m_nMaxKanjiCount; ++id) {
+        for (int id = CKanjiData::m_nStartIdNumber; id < CKanjiData::m_nStartIdNumber + CKanjiData::m_nMaxKanjiCount;
+             ++id) {
             prefs.setInt("KanjiId_" + std::to_string(id), 1);
             prefs.setInt("KanjiId_" + std::to_string(id) + "_Renshu", 3);
         }
@@ -262,6 +283,22 @@ std::string PathOf(const engine::GameObject& object) {
     return path;
 }
 
+std::string Joined(const std::vector<std::string>& problems) {
+    std::string all;
+    for (const auto& problem : problems) all += problem + "\n";
+    return all;
+}
+
+// Checks every text the loaded scene holds, where it stands.
+void CheckEveryText(engine::Harness& harness, const std::string& where, std::vector<std::string>& problems) {
+    for (engine::GameObject* object : harness.engine().allObjects(true)) {
+        const auto* text = object->getComponent<engine::Text>();
+        if (!text) continue;
+        const std::string misfit = Misfit(text->text(), text->fontSize(), text->size(), text->richText());
+        if (!misfit.empty()) problems.push_back(where + " " + PathOf(*object) + ": " + misfit);
+    }
+}
+
 class TextFit : public ::testing::TestWithParam<Language> {
 protected:
     void SetUp() override {
@@ -281,12 +318,7 @@ TEST_P(TextFit, EveryTextOfEveryScreenFitsItsBox) {
             problems.push_back(std::string(scene) + ": left for " + harness.engine().activeSceneName());
             continue;
         }
-        for (engine::GameObject* object : harness.engine().allObjects(true)) {
-            const auto* text = object->getComponent<engine::Text>();
-            if (!text) continue;
-            const std::string misfit = Misfit(text->text(), text->fontSize(), text->size(), text->richText());
-            if (!misfit.empty()) problems.push_back(std::string(scene) + " " + PathOf(*object) + ": " + misfit);
-        }
+        CheckEveryText(harness, scene, problems);
         for (const Composed& composed : ComposedTexts(scene)) {
             const engine::GameObject* object = nullptr;
             for (engine::GameObject* candidate : harness.engine().allObjects(true))
@@ -299,15 +331,18 @@ TEST_P(TextFit, EveryTextOfEveryScreenFitsItsBox) {
                 continue;
             }
             const auto* text = object->getComponent<engine::Text>();
-            const int size = composed.sizeOf ? CTextManager::Instance().getTextStructure(scene, composed.sizeOf).value_or(CTextManager::TextStructure{}).nFontSize
-                                             : text->fontSize();
+            const int size = composed.fixedSize > 0 ? composed.fixedSize
+                             : composed.sizeOf      ? CTextManager::Instance()
+                                                     .getTextStructure(scene, composed.sizeOf)
+                                                     .value_or(CTextManager::TextStructure{})
+                                                     .nFontSize
+                                               : text->fontSize();
             const std::string misfit = Misfit(composed.text(), size, text->size(), text->richText());
             if (!misfit.empty()) problems.push_back(std::string(scene) + " " + composed.object + ": " + misfit);
         }
     }
-    std::string all;
-    for (const auto& problem : problems) all += problem + "\n";
-    EXPECT_TRUE(problems.empty()) << problems.size() << " texts do not fit in " << language.file << ":\n" << all;
+    EXPECT_TRUE(problems.empty()) << problems.size() << " texts do not fit in " << language.file << ":\n"
+                                  << Joined(problems);
 }
 
 TEST_P(TextFit, EveryKanjisReadingsAndStrokeCountFitTheBrowsersItem) {
@@ -331,23 +366,62 @@ TEST_P(TextFit, EveryKanjisReadingsAndStrokeCountFitTheBrowsersItem) {
     std::vector<std::string> problems;
     for (std::size_t p = 0; p < table->m_strKanjilist.size(); ++p) {
         const std::string& kanji = table->m_strKanjilist[p];
-        for (const auto& [box, text] : {std::pair{on, table->m_strOnyomiLIst[p]}, std::pair{kun, table->m_strKunyomiList[p]},
-                                        std::pair{strokes, std::to_string(table->m_nKakusu[p]) + unit}}) {
+        for (const auto& [box, text] :
+             {std::pair{on, table->m_strOnyomiLIst[p]}, std::pair{kun, table->m_strKunyomiList[p]},
+              std::pair{strokes, std::to_string(table->m_nKakusu[p]) + unit}}) {
             const std::string misfit = Misfit(text, box->fontSize(), box->size(), box->richText());
             if (!misfit.empty()) problems.push_back(kanji + ": " + misfit);
         }
     }
-    std::string all;
-    for (const auto& problem : problems) all += problem + "\n";
-    EXPECT_TRUE(problems.empty()) << all;
+    EXPECT_TRUE(problems.empty()) << Joined(problems);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllLanguages, TextFit, ::testing::ValuesIn(kLanguages),
                          [](const ::testing::TestParamInfo<Language>& param) { return std::string(param.param.file); });
 
-// Every example sentence in the result details, laid out by the test screen itself: each piece and its reading
-// stay inside the band behind the sentence (and so clear of the close button beside it).
-TEST(ResultDetailsSentence, EverySentenceStaysInsideTheBand) {
+// The practice screen's panels for every kanji: its details (radical, radical name, glosses, readings), its
+// example sentences and its record.
+TEST(PracticePanels, EveryKanjisDetailsFitThePanels) {
+    if (!Fonts()->available()) GTEST_SKIP() << "no font: texts cannot be measured";
+    Screens screens("Japanese");
+    engine::Harness& harness = screens.harness();
+    ASSERT_TRUE(harness.loadScene("WritePractice"));
+    harness.step();
+    auto* manager = harness.find("WritePracticeManager")
+                        ? harness.find("WritePracticeManager")->getComponent<CWritePracticeManager>()
+                        : nullptr;
+    ASSERT_NE(manager, nullptr);
+    const auto table = CKanjiData::m_KanjiDataList();
+    std::vector<std::string> problems;
+    for (int p = 0; p < static_cast<int>(table->m_strKanjilist.size()); ++p) {
+        manager->m_nKanjiArrayNumber = p;
+        manager->SetPanel();
+        harness.step();
+        CheckEveryText(harness, table->m_strKanjilist[static_cast<std::size_t>(p)], problems);
+    }
+    EXPECT_TRUE(problems.empty()) << problems.size() << " texts do not fit:\n" << Joined(problems);
+}
+
+// The horizontal extent, in world units, of a sentence row's live pieces (their texts as measured).
+std::pair<float, float> ExtentOf(const engine::GameObject& row, float start) {
+    float left = start, right = start;
+    for (const auto& piece : row.children()) {
+        if (piece->destroyed()) continue;
+        for (const auto& part : piece->children()) {
+            const auto* text = part->getComponent<engine::Text>();
+            if (!text || text->text().empty()) continue;
+            const float half = text->preferredWidth() * part->worldScale().x * 0.5f;
+            left = std::min(left, part->worldPosition().x - half);
+            right = std::max(right, part->worldPosition().x + half);
+        }
+    }
+    return {left, right};
+}
+
+// Every example sentence where the test screen itself lays it out: on the question's band, and in the result
+// details, where each piece and its reading must stay inside the band behind the sentence (and so clear of the
+// close button beside it).
+TEST(SentenceRows, EverySentenceStaysInsideItsBand) {
     if (!Fonts()->available()) GTEST_SKIP() << "no font: texts cannot be measured";
     Screens screens("Japanese");
     engine::Harness& harness = screens.harness();
@@ -355,50 +429,60 @@ TEST(ResultDetailsSentence, EverySentenceStaysInsideTheBand) {
     harness.step();
     auto* manager = harness.find("TestManager") ? harness.find("TestManager")->getComponent<CTestManager>() : nullptr;
     ASSERT_NE(manager, nullptr);
-    // The result and its details shown at full size, so world coordinates are those a child sees.
-    for (const char* shown : {"Result", "ShousaiPanel"}) harness.find(shown)->setLocalScale({1.0f, 1.0f, 1.0f});
-    const engine::GameObject* bandObject = harness.find("ResultShousaiPanelQuestionBand");
-    engine::GameObject* row = harness.find("ResultShousaiPanelQuestionYomi");
-    ASSERT_TRUE(bandObject && row);
-    const float bandCentre = bandObject->worldPosition().x;
-    const float bandHalf = bandObject->getComponent<engine::Image>()->size().x * bandObject->worldScale().x * 0.5f;
-
+    // Everything shown at full size, so world coordinates are those a child sees.
+    for (const char* shown : {"Result", "ShousaiPanel", "YomiQuestionArea"})
+        harness.find(shown)->setLocalScale({1.0f, 1.0f, 1.0f});
     const CKanjiYomiQuestionList bank;
-    const int sentences = static_cast<int>(bank.m_KanjiQuestionStruct.size());
-    ASSERT_EQ(sentences, 606);
-    std::vector<std::string> problems;
-    float smallest = 1.0f;
-    for (int s = 0; s < sentences; ++s) {
-        manager->m_nTestModeNumber = 1;
-        manager->m_nQustionCount = 0;
-        // Ten questions alike, so the run going on behind (its count-down, its first question) reads sound lists.
-        manager->m_nKanjiNumberList.assign(10, CKanjiData::m_nStartIdNumber + s / 3);
-        manager->m_nKanjiReibunNumberList.assign(10, s);
-        manager->m_nSelectKanjiNumberList.assign(10, 0);
-        manager->SetResultPanelQuestion();
-        harness.step();  // the previous sentence's pieces go
-        smallest = std::min(smallest, row->localScale().x);
-        float left = bandCentre, right = bandCentre;
-        for (const auto& piece : row->children()) {
-            if (piece->destroyed()) continue;
-            for (const auto& part : piece->children()) {
-                const auto* text = part->getComponent<engine::Text>();
-                if (!text || text->text().empty()) continue;
-                const float half = text->preferredWidth() * part->worldScale().x * 0.5f;
-                left = std::min(left, part->worldPosition().x - half);
-                right = std::max(right, part->worldPosition().x + half);
-            }
+    ASSERT_EQ(bank.m_KanjiQuestionStruct.size(), 606u);
+    const auto table = CKanjiData::m_KanjiDataList();
+
+    const struct {
+        const char* where;
+        const char* band;
+        const char* row;
+        std::function<void(int)> show;
+    } rows[] = {
+        {"question", "YomiQuestionArea", "YomiQuestion",
+         [&](int s) {
+             test_run_steps::ShowQuestionSentence(
+                 manager->m_KanjiYomiQuestionList.get(), s,
+                 [&] { return table->m_strKanjilist[static_cast<std::size_t>(s / 3)]; }, "text fit");
+         }},
+        {"result details", "ResultShousaiPanelQuestionBand", "ResultShousaiPanelQuestionYomi",
+         [&](int s) {
+             manager->m_nTestModeNumber = 1;
+             manager->m_nQustionCount = 0;
+             // Ten questions alike, so the run going on behind (its count-down, its first question) reads sound
+             // lists.
+             manager->m_nKanjiNumberList.assign(10, CKanjiData::m_nStartIdNumber + s / 3);
+             manager->m_nKanjiReibunNumberList.assign(10, s);
+             manager->m_nSelectKanjiNumberList.assign(10, 0);
+             manager->SetResultPanelQuestion();
+         }},
+    };
+    for (const auto& r : rows) {
+        const engine::GameObject* band = harness.find(r.band);
+        const engine::GameObject* row = harness.find(r.row);
+        ASSERT_TRUE(band && row) << r.where;
+        const float centre = band->worldPosition().x;
+        const float half = band->getComponent<engine::Image>()->size().x * band->worldScale().x * 0.5f;
+        std::vector<std::string> problems;
+        float smallest = 1.0f;
+        for (int s = 0; s < static_cast<int>(bank.m_KanjiQuestionStruct.size()); ++s) {
+            r.show(s);
+            harness.step();  // the previous sentence's pieces go
+            smallest = std::min(smallest, row->worldScale().x);
+            const auto [left, right] = ExtentOf(*row, centre);
+            if (left < centre - half || right > centre + half)
+                problems.push_back(bank.m_strQuestion[static_cast<std::size_t>(s)] + ": from " + std::to_string(left) +
+                                   " to " + std::to_string(right));
         }
-        if (left < bandCentre - bandHalf || right > bandCentre + bandHalf)
-            problems.push_back(bank.m_strQuestion[static_cast<std::size_t>(s)] + ": from " + std::to_string(left) +
-                               " to " + std::to_string(right));
+        EXPECT_TRUE(problems.empty()) << problems.size() << " sentences leave the " << r.where << " band from "
+                                      << centre - half << " to " << centre + half << ":\n"
+                                      << Joined(problems);
+        // Shrinking keeps even the longest sentence readable.
+        EXPECT_GT(smallest, 0.6f) << r.where;
     }
-    std::string all;
-    for (const auto& problem : problems) all += problem + "\n";
-    EXPECT_TRUE(problems.empty()) << problems.size() << " sentences leave the band from " << bandCentre - bandHalf
-                                  << " to " << bandCentre + bandHalf << ":\n" << all;
-    // Shrinking keeps even the longest sentence readable.
-    EXPECT_GT(smallest, 0.6f);
 }
 
 }  // namespace
