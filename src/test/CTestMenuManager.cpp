@@ -214,8 +214,24 @@ void CTestMenuManager::UnlockStateLoad() {
             }
         }
     }
+    for (int mode = 1; mode <= 3; ++mode) ShowChosenLevel(mode);
     StartGauges();
     invoke("ChallengeModeOkMessageShow", 0.8f);
+}
+
+void CTestMenuManager::ShowChosenLevel(int nModeNumber) {
+    static constexpr const char* kMarks[] = {"Yomi_ChosenLevel", "bushu_ChosenLevel", "kakusuu_ChosenLevel"};
+    if (!ValidKind(nModeNumber)) return;
+    engine::GameObject* mark = FindSceneObject(kMarks[nModeNumber - 1], kWho);
+    if (!mark) return;
+    const int level = *SelectLevel(nModeNumber);
+    engine::GameObject* star = level >= 1 && level <= KindOf(nModeNumber).levels ? Star(nModeNumber, level) : nullptr;
+    if (!star) {
+        mark->setLocalScale({0.0f, 0.0f, 0.0f});
+        return;
+    }
+    mark->setLocalPosition(star->localPosition());
+    engine::tween::scale(*mark, {1.0f, 1.0f, 1.0f}, 0.3f).setEase(engine::Ease::OutBack);
 }
 
 void CTestMenuManager::StartGauges() {
@@ -333,6 +349,7 @@ void CTestMenuManager::LevelStarChange(int nModeNumber, int nClickLevel) {
             *SelectLevel(nModeNumber) = 3;
         }
     }
+    ShowChosenLevel(nModeNumber);
 }
 
 void CTestMenuManager::ShowRefusal(const std::string& strBody) {

@@ -83,6 +83,9 @@ private:
     int* ClearCount(int nModeNumber);
     int* SelectLevel(int nModeNumber);
     void StartGauges();
+    // Places the kind's chosen-level mark under the star of its selected level, so the level the start button
+    // plays stands out from the other filled stars; hidden while the kind has no selected level.
+    void ShowChosenLevel(int nModeNumber);
     void GaugeCountClear(int nModeNumber);
     void ShowRefusal(const std::string& strBody);
     void ChangeStar(engine::GameObject& star, float fDelaytime, bool toClear);

@@ -4,6 +4,7 @@
 #include "test/testmenu_support.h"
 
 #include <array>
+#include <cstdio>
 
 namespace {
 
@@ -28,6 +29,24 @@ constexpr std::array<Level, 7> kLevels = {{{1, 1, "Yomi_Level1_Image", "Yomi_Lev
                                            {2, 2, "bushu_Level2_Image", "bushu_Level2_ClearImage"},
                                            {3, 1, "kakusuu_Level1_Image", "kakusuu_Level1_ClearImage"},
                                            {3, 2, "kakusuu_Level2_Image", "kakusuu_Level2_ClearImage"}}};
+
+// Each kind's chosen-level mark lies under the star of its selected level, and is hidden without one.
+void ExpectChosenMarks(TestMenuTest& t, const std::array<int, 3>& selected) {
+    const std::array<const char*, 3> marks = {"Yomi_ChosenLevel", "bushu_ChosenLevel", "kakusuu_ChosenLevel"};
+    const std::array<const char*, 3> stars = {"Yomi_Level%d_Image", "bushu_Level%d_Image", "kakusuu_Level%d_Image"};
+    for (std::size_t k = 0; k < 3; ++k) {
+        engine::GameObject& mark = t.object(marks[k]);
+        if (selected[k] == 0) {
+            EXPECT_FLOAT_EQ(mark.localScale().x, 0.0f) << marks[k];
+            continue;
+        }
+        char star[32];
+        std::snprintf(star, sizeof star, stars[k], selected[k]);
+        EXPECT_FLOAT_EQ(mark.localScale().x, 1.0f) << marks[k];
+        EXPECT_FLOAT_EQ(mark.worldPosition().x, t.object(star).worldPosition().x) << marks[k] << " under " << star;
+        EXPECT_FLOAT_EQ(mark.worldPosition().y, t.object(star).worldPosition().y) << marks[k] << " under " << star;
+    }
+}
 
 struct LoadCase {
     const char* name;
@@ -56,6 +75,7 @@ TEST_P(LevelLoadTest, DerivesSelectionsClearsStarsBadgesAndGauges) {
     const std::array<int, 3> cleared = {m.m_nYomiClearCount, m.m_nBushuClearCount, m.m_nKakusuClearCount};
     EXPECT_EQ(selected, c.selected);
     EXPECT_EQ(cleared, c.cleared);
+    ExpectChosenMarks(*this, c.selected);
     // Level 1 is always 1; the others follow their flag.
     const bool level2 = c.unlocked >= 140;
     EXPECT_EQ(m.m_nYomiLevel[0], 1);
@@ -163,6 +183,7 @@ TEST_P(StarTapTest, SelectsOrRefusesWithTheRightMessage) {
     CTestMenuManager& m = manager();
     EXPECT_EQ((std::array<int, 3>{m.m_nYomiSelectLevel, m.m_nBushuSelectLevel, m.m_nKakusuuSelectLevel}),
               c.selectedAfter);
+    ExpectChosenMarks(*this, c.selectedAfter);
     if (c.refusal) {
         EXPECT_EQ(dialog().m_nDialogType, 1);
         const std::string body = std::string(c.refusal) == "practice140"
