@@ -2,6 +2,7 @@
 // child sees (panels, dialogs, count-downs, results); then every drawn part must lie wholly inside the visible
 // rectangle or wholly outside it, in world coordinates, and it must be inside exactly when it is inside at the
 // 720 x 1280 reference shape. So nothing meant to be seen is cut, and nothing parked out of view peeks in.
+// At the reference shape every part that takes presses is also at least a finger high and wide.
 
 #include "challenge/CChallengeManager.h"
 #include "challenge/ChallengeMenuComponents.h"
@@ -55,7 +56,11 @@ struct Drawn {
     Box box;
     bool overlaps;
     bool inside;
+    bool touchTarget;  // takes presses: a button, a slider, an object with a press listener
 };
+
+// The smallest height and width a child's finger can hit reliably, in UI units.
+constexpr float kTouchTarget = 88.0f;
 
 // Parts a scene draws on purpose across the screen's edges: the backdrop with its dots, the hills at the foot of
 // the test menu.
@@ -102,7 +107,10 @@ void collect(const engine::GameObject& object, const std::string& parentPath, Bo
                                   box.top > visible.bottom + kSlack && box.bottom < visible.top - kSlack;
             const bool inside = (acrossX || (box.left >= visible.left - kSlack && box.right <= visible.right + kSlack)) &&
                                 (acrossY || (box.bottom >= visible.bottom - kSlack && box.top <= visible.top + kSlack));
-            out[path + ":" + std::to_string(index++)] = {box, overlaps, inside};
+            const bool takesPresses = slider || object.getComponent<engine::Button>() ||
+                                      object.hasPointerDownListeners();
+            const bool touchTarget = takesPresses && (slider || graphic->raycastTarget());
+            out[path + ":" + std::to_string(index++)] = {box, overlaps, inside, touchTarget};
         }
     }
     for (const auto& child : object.children()) collect(*child, path, visible, out);
@@ -235,10 +243,16 @@ TEST_P(LayoutTest, EveryPartIsWhollySeenOrWhollyOutOfViewAsAtTheReferenceShape) 
     const auto reference = run(c, kReference);
     ASSERT_EQ(reference.size(), c.moments.size());
     for (std::size_t m = 0; m < reference.size(); ++m)
-        for (const auto& [path, part] : reference[m])
+        for (const auto& [path, part] : reference[m]) {
             EXPECT_TRUE(part.inside || !part.overlaps)
                 << c.scene << " at 720x1280, " << c.moments[m].label << ": " << path << " is cut at "
                 << describe(part.box);
+            if (part.touchTarget && part.overlaps) {
+                EXPECT_GE(std::min(part.box.right - part.box.left, part.box.top - part.box.bottom), kTouchTarget)
+                    << c.scene << ", " << c.moments[m].label << ": " << path << " is a small touch target at "
+                    << describe(part.box);
+            }
+        }
     for (const Shape window : kWindows) {
         const engine::PixelRect canvas = engine::canvasViewport(window.width, window.height);
         const Shape shape{canvas.width, canvas.height};
