@@ -25,6 +25,11 @@ add_executable(png_check "${KANJI_E2E_DIR}/png_check.cpp")
 target_link_libraries(png_check PRIVATE engine_sdl)
 target_compile_options(png_check PRIVATE ${KANJI_WARNINGS})
 
+# Compares screenshots pixel by pixel (before and after a drawing change).
+add_executable(png_diff "${KANJI_E2E_DIR}/png_diff.cpp")
+target_link_libraries(png_diff PRIVATE engine_sdl)
+target_compile_options(png_diff PRIVATE ${KANJI_WARNINGS})
+
 function(kanji_e2e_test name)
   cmake_parse_arguments(E2E "NO_PREFERENCES" "EXPECT_RC;SCREENSHOT" "ARGS;EXPECT_LOG;PNG_ARGS" ${ARGN})
   string(REPLACE ";" "|" args "${E2E_ARGS}")

@@ -1,0 +1,275 @@
+// Frame cost of the app's own screens on the offscreen driver and its software renderer at 720x1280, the
+// path of every machine without GPU acceleration. Each frame is one engine step (update, drawing,
+// presenting); the counters split it into update, draw and present and give the median and 99th
+// percentile of whole frames in milliseconds.
+//
+//   build/bench/bench_scene_frame_bench --benchmark_filter=Frame
+#include "app/AppComponents.h"
+#include "data/CKanjiData.h"
+#include "engine/Engine.h"
+#include "engine/Harness.h"
+#include "engine/Log.h"
+#include "engine/Shapes.h"
+#include "engine/sdl/Backend.h"
+#include "engine/sdl/DrawListRenderer.h"
+#include "practice/CKanjiKakijunChecker.h"
+#include "support/Polyline.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using engine::Vec2;
+
+double msSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// Draws through the SDL renderer and keeps how long drawing and presenting took in the last frame.
+class TimedRenderer final : public engine::Renderer {
+public:
+    explicit TimedRenderer(engine::sdl::DrawListRenderer& inner) : inner_(inner) {}
+    void render(const engine::DrawList& list) override {
+        const auto start = Clock::now();
+        const bool drawn = inner_.draw(list);
+        drawMs = msSince(start);
+        const auto presentStart = Clock::now();
+        if (drawn) inner_.present();
+        presentMs = msSince(presentStart);
+    }
+    double drawMs = 0.0;
+    double presentMs = 0.0;
+
+private:
+    engine::sdl::DrawListRenderer& inner_;
+};
+
+// The app's resources in a headless engine with the SDL backend installed on the offscreen driver.
+struct Screen {
+    engine::Harness harness{KANJI_RESOURCE_DIR};
+    std::unique_ptr<engine::sdl::Backend> backend;
+    std::shared_ptr<TimedRenderer> timed;
+    engine::FrameInput input;
+
+    bool start(const std::string& scene) {
+        engine::Log::setEchoToStderr(false);
+        engine::sdl::Backend::Options options;
+        options.offscreen = true;
+        backend = std::make_unique<engine::sdl::Backend>(options);
+        if (!backend->ok()) return false;
+        engine::Engine& engine = harness.engine();
+        backend->install(engine);
+        timed = std::make_shared<TimedRenderer>(static_cast<engine::sdl::DrawListRenderer&>(backend->renderer()));
+        engine.setRenderer(timed);
+        registerAppComponents(engine.registry());
+        CKanjiData::InitData();
+        return harness.loadScene(scene);
+    }
+    // One frame with the pointer as given; returns its whole time in milliseconds.
+    double frame() {
+        harness.clock().advance(engine::Harness::kFrame);
+        const auto start = Clock::now();
+        engine::Engine::get().step(input);
+        input.backKeyPressed = false;
+        return msSince(start);
+    }
+    void idle(double seconds) {
+        for (double t = 0.0; t < seconds; t += engine::Harness::kFrame) frame();
+    }
+    ~Screen() { backend.reset(); }
+};
+
+// Per-frame figures of a run, reported as counters.
+struct FrameStats {
+    std::vector<double> whole;
+    double draw = 0.0;
+    double present = 0.0;
+
+    void add(double ms, const TimedRenderer& r) {
+        whole.push_back(ms);
+        draw += r.drawMs;
+        present += r.presentMs;
+    }
+    void report(benchmark::State& state) {
+        if (whole.empty()) return;
+        std::sort(whole.begin(), whole.end());
+        const double n = static_cast<double>(whole.size());
+        double total = 0.0;
+        for (double ms : whole) total += ms;
+        auto at = [&](double q) { return whole[std::min(whole.size() - 1, static_cast<std::size_t>(q * n))]; };
+        state.counters["p50_ms"] = at(0.50);
+        state.counters["p99_ms"] = at(0.99);
+        state.counters["draw_ms"] = draw / n;
+        state.counters["present_ms"] = present / n;
+        state.counters["update_ms"] = (total - draw - present) / n;
+    }
+};
+
+// A screen after its opening animations, nothing pressed.
+void BM_SceneFrame(benchmark::State& state, const std::string& scene) {
+    Screen screen;
+    if (!screen.start(scene)) {
+        state.SkipWithError("the scene does not start");
+        return;
+    }
+    screen.idle(2.5);
+    FrameStats stats;
+    for (auto _ : state) stats.add(screen.frame(), *screen.timed);
+    stats.report(state);
+}
+BENCHMARK_CAPTURE(BM_SceneFrame, MainMenu, std::string("MainMenu"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SceneFrame, KanjiSelect, std::string("KanjiSelect"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SceneFrame, WritePractice, std::string("WritePractice"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SceneFrame, TestMenu, std::string("TestMenu"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SceneFrame, Test, std::string("Test"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SceneFrame, ChallengeMenu, std::string("ChallengeMenu"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SceneFrame, Challenge, std::string("Challenge"))->Unit(benchmark::kMillisecond);
+
+// The first two seconds of a screen: every opening animation, new text sizes, first rasters.
+void BM_SceneOpening(benchmark::State& state, const std::string& scene) {
+    FrameStats stats;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Screen screen;
+        const bool started = screen.start(scene);
+        state.ResumeTiming();
+        if (!started) {
+            state.SkipWithError("the scene does not start");
+            return;
+        }
+        for (int i = 0; i < 120; ++i) stats.add(screen.frame(), *screen.timed);
+        state.PauseTiming();
+        screen.backend.reset();
+        state.ResumeTiming();
+    }
+    stats.report(state);
+}
+BENCHMARK_CAPTURE(BM_SceneOpening, MainMenu, std::string("MainMenu"))->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_SceneOpening, Test, std::string("Test"))->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The practice screen on one kanji, its strokes traced along their centre lines about 10 units a frame.
+struct Practice : Screen {
+    bool open(int position, int practised) {
+        harness.prefs().setInt("kanjiid", position);
+        const int id = 4001 + position;
+        harness.prefs().setInt("KanjiId_" + std::to_string(id) + "_Renshu", practised);
+        if (!start("WritePractice")) return false;
+        idle(1.0);
+        return CKanjiKakijunChecker::Instance()->KakijunListObject() != nullptr;
+    }
+    int strokes() const {
+        return static_cast<int>(CKanjiKakijunChecker::Instance()->KakijunListObject()->childCount());
+    }
+    std::vector<Vec2> trace(int stroke) const {
+        engine::GameObject* s = CKanjiKakijunChecker::Instance()->KakijunListObject()->child(static_cast<std::size_t>(stroke));
+        std::vector<Vec2> world;
+        for (Vec2 p : s->getComponent<engine::StrokePath>()->points()) world.push_back(s->localToWorld(p));
+        return testing_support::resample(world, 10.0f);
+    }
+    // The frames of writing one stroke: press, move along, release; each frame's time goes to the callback.
+    template <class F> void write(int stroke, F&& perFrame) {
+        const auto points = trace(stroke);
+        engine::Engine& engine = engine::Engine::get();
+        input.pointerDown = true;
+        for (Vec2 p : points) {
+            input.pointerPosition = engine.worldToScreen(p);
+            perFrame(frame());
+        }
+        input.pointerDown = false;
+        perFrame(frame());
+    }
+};
+
+// A child writing: 愛 stroke by stroke, one stroke an iteration, every frame of it counted.
+void BM_PracticeWriting(benchmark::State& state) {
+    Practice practice;
+    if (!practice.open(0, 0)) {
+        state.SkipWithError("the practice screen does not start");
+        return;
+    }
+    FrameStats stats;
+    const int strokes = practice.strokes();
+    int stroke = 0;
+    for (auto _ : state) {
+        practice.write(stroke, [&](double ms) { stats.add(ms, *practice.timed); });
+        stroke = (stroke + 1) % strokes;
+        if (stroke == 0) {
+            state.PauseTiming();
+            practice.idle(1.5);  // the finished kanji clears
+            state.ResumeTiming();
+        }
+    }
+    stats.report(state);
+}
+BENCHMARK(BM_PracticeWriting)->Unit(benchmark::kMillisecond)->Iterations(26);
+
+// 議 (20 strokes): its last stroke written over the other nineteen, then frames with the whole kanji shown.
+void BM_PracticeWholeKanji(benchmark::State& state) {
+    Practice practice;
+    if (!practice.open(38, 0) || practice.strokes() != 20) {
+        state.SkipWithError("the practice screen does not show 20 strokes");
+        return;
+    }
+    for (int s = 0; s < 19; ++s) practice.write(s, [](double) {});
+    FrameStats stats;
+    for (auto _ : state) {
+        practice.write(19, [&](double ms) { stats.add(ms, *practice.timed); });
+        for (int i = 0; i < 20; ++i) stats.add(practice.frame(), *practice.timed);
+        state.PauseTiming();
+        // Back to nineteen strokes: the screen clears a finished kanji; write them again untimed.
+        practice.idle(1.5);
+        for (int s = 0; s < 19; ++s) practice.write(s, [](double) {});
+        state.ResumeTiming();
+    }
+    stats.report(state);
+}
+BENCHMARK(BM_PracticeWholeKanji)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The unlock: 愛 written the third time, then the frames of its particles.
+void BM_PracticeUnlockParticles(benchmark::State& state) {
+    FrameStats stats;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Practice practice;
+        if (!practice.open(0, 2)) {
+            state.SkipWithError("the practice screen does not start");
+            return;
+        }
+        for (int s = 0; s < practice.strokes(); ++s) practice.write(s, [](double) {});
+        state.ResumeTiming();
+        for (int i = 0; i < 90; ++i) stats.add(practice.frame(), *practice.timed);
+        state.PauseTiming();
+        practice.backend.reset();
+        state.ResumeTiming();
+    }
+    stats.report(state);
+}
+BENCHMARK(BM_PracticeUnlockParticles)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Start-up to the first drawn main-menu frame inside the process: the window and renderer, the font,
+// the scene and one frame.
+void BM_StartUpToMainMenu(benchmark::State& state) {
+    for (auto _ : state) {
+        Screen screen;
+        if (!screen.start("MainMenu")) {
+            state.SkipWithError("the main menu does not start");
+            return;
+        }
+        screen.frame();
+        benchmark::DoNotOptimize(screen.backend->framesPresented());
+        state.PauseTiming();
+        screen.backend.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StartUpToMainMenu)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+} // namespace
