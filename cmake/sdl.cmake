@@ -1,7 +1,7 @@
 # The SDL2 backend (window, drawing, text, sound, input) and the app binary.
 # Only src/engine/sdl includes SDL headers; everything above it sees the engine's interfaces.
 pkg_check_modules(SDL2 IMPORTED_TARGET sdl2)
-pkg_check_modules(SDL2_TTF IMPORTED_TARGET SDL2_ttf)
+pkg_check_modules(SDL2_TTF IMPORTED_TARGET SDL2_ttf>=2.20)  # TTF_SetFontSize
 pkg_check_modules(SDL2_IMAGE IMPORTED_TARGET SDL2_image)
 pkg_check_modules(SDL2_MIXER IMPORTED_TARGET SDL2_mixer)
 pkg_check_modules(FONTCONFIG IMPORTED_TARGET fontconfig)

@@ -17,6 +17,7 @@
 #include <set>
 #include <string>
 #include <system_error>
+#include <tuple>
 #include <unordered_map>
 
 namespace engine::sdl {
@@ -48,11 +49,16 @@ struct DrawListRenderer::State {
 
     struct SpriteTexture {
         SDL_Texture* texture = nullptr;
-        int width = 0;
+        int width = 0;   // the size asked for (an SVG keeps its own aspect inside it, stretched when drawn)
         int height = 0;
-        bool vector = false;
+        bool opaque = false;  // every pixel fully opaque: drawn without blending when nothing fades it
+        std::uint64_t lastUsed = 0;
     };
-    std::map<std::filesystem::path, SpriteTexture> sprites;
+    // Per file: a PNG has one texture; an SVG one raster per pixel size it is drawn at.
+    std::map<std::filesystem::path, std::vector<SpriteTexture>> sprites;
+    // Sprite sizes drawn in the last frame and in this one: a size seen in two frames running has settled.
+    std::set<std::tuple<std::filesystem::path, int, int>> sizesLastFrame;
+    std::set<std::tuple<std::filesystem::path, int, int>> sizesThisFrame;
     std::set<std::filesystem::path> failedSprites;
 
     struct TextTexture {
@@ -62,6 +68,15 @@ struct DrawListRenderer::State {
         std::uint64_t lastUsed = 0;
     };
     std::unordered_map<std::string, TextTexture> texts;
+
+    // A text broken into lines, kept while the same text is drawn in the same box, size and colour.
+    struct TextLayout {
+        std::vector<TextLine> lines;
+        int lineSkip = 0;
+        int lineHeight = 0;
+        std::uint64_t lastUsed = 0;
+    };
+    std::unordered_map<std::string, TextLayout> layouts;
 
     SDL_Texture* layer = nullptr;  // for translucent strokes, drawn opaque and laid on with their alpha
     int layerWidth = 0;
@@ -74,7 +89,8 @@ struct DrawListRenderer::State {
     float halfHeight = 640.0f;
 
     ~State() {
-        for (auto& [file, sprite] : sprites) SDL_DestroyTexture(sprite.texture);
+        for (auto& [file, rasters] : sprites)
+            for (auto& sprite : rasters) SDL_DestroyTexture(sprite.texture);
         for (auto& [key, text] : texts) SDL_DestroyTexture(text.texture);
         if (layer) SDL_DestroyTexture(layer);
     }
@@ -87,24 +103,32 @@ struct DrawListRenderer::State {
         return texture;
     }
 
-    // The texture of a sprite file, rasterised large enough for the pixel size for SVG; null when the file
-    // does not load (logged once per file).
-    const SpriteTexture* spriteTexture(const std::filesystem::path& file, int wantWidth, int wantHeight) {
-        if (failedSprites.count(file)) return nullptr;
-        auto found = sprites.find(file);
-        const bool vector = lowerExtension(file) == ".svg";
-        if (found != sprites.end()) {
-            const auto& s = found->second;
-            // An SVG drawn clearly larger than its raster is rasterised again.
-            const bool tooSmall = s.vector && (wantWidth > s.width * 5 / 4 || wantHeight > s.height * 5 / 4) &&
-                                  s.width < kMaxSvgSide && s.height < kMaxSvgSide;
-            if (!tooSmall) return &s;
+    static bool allOpaque(SDL_Surface* surface) {
+        if (!surface->format->Amask) return true;
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+        if (!argb) return false;
+        bool opaque = true;
+        SDL_LockSurface(argb);
+        for (int y = 0; y < argb->h && opaque; ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(argb->pixels) +
+                                                                     static_cast<std::ptrdiff_t>(y) * argb->pitch);
+            for (int x = 0; x < argb->w; ++x)
+                if ((row[x] >> 24) != 0xFF) {
+                    opaque = false;
+                    break;
+                }
         }
+        SDL_UnlockSurface(argb);
+        SDL_FreeSurface(argb);
+        return opaque;
+    }
+
+    // Loads a PNG, or rasterises an SVG at a pixel size; null (and a log line, once per file) on failure.
+    const SpriteTexture* loadSprite(const std::filesystem::path& file, bool vector, int width, int height) {
         SDL_Surface* surface = nullptr;
         if (vector) {
             if (SDL_RWops* rw = SDL_RWFromFile(file.string().c_str(), "rb")) {
-                surface = IMG_LoadSizedSVG_RW(rw, std::clamp(wantWidth, 8, kMaxSvgSide),
-                                              std::clamp(wantHeight, 8, kMaxSvgSide));
+                surface = IMG_LoadSizedSVG_RW(rw, width, height);
                 SDL_RWclose(rw);
             }
         } else {
@@ -118,17 +142,69 @@ struct DrawListRenderer::State {
             failedSprites.insert(file);
             return nullptr;
         }
-        SpriteTexture entry{texture, surface->w, surface->h, vector};
+        SpriteTexture entry{texture, vector ? width : surface->w, vector ? height : surface->h, allOpaque(surface),
+                            frame};
         SDL_FreeSurface(surface);
-        if (found != sprites.end()) {
-            SDL_DestroyTexture(found->second.texture);
-            found->second = entry;
-            return &found->second;
-        }
-        return &sprites.emplace(file, entry).first->second;
+        auto& rasters = sprites[file];
+        rasters.push_back(entry);
+        return &rasters.back();
     }
 
-    const TextTexture* textTexture(TTF_Font* font, const std::string& text, int pixelSize) {
+    // The texture to draw a sprite file with at a pixel size. An SVG is rasterised for each size it settles
+    // at, so a still picture is exactly what a raster of its size gives; while its size changes from frame
+    // to frame (a scale animation) a raster at least as large is drawn scaled down, and a growing one is
+    // rasterised a quarter larger than asked so it is not rasterised again every frame.
+    const SpriteTexture* spriteTexture(const std::filesystem::path& file, int wantWidth, int wantHeight) {
+        if (failedSprites.count(file)) return nullptr;
+        const bool vector = lowerExtension(file) == ".svg";
+        auto found = sprites.find(file);
+        if (!vector) {
+            if (found != sprites.end() && !found->second.empty()) {
+                found->second.front().lastUsed = frame;
+                return &found->second.front();
+            }
+            return loadSprite(file, false, 0, 0);
+        }
+        wantWidth = std::clamp(wantWidth, 8, kMaxSvgSide);
+        wantHeight = std::clamp(wantHeight, 8, kMaxSvgSide);
+        const auto size = std::make_tuple(file, wantWidth, wantHeight);
+        sizesThisFrame.insert(size);
+        SpriteTexture* larger = nullptr;
+        if (found != sprites.end()) {
+            for (auto& raster : found->second) {
+                if (raster.width == wantWidth && raster.height == wantHeight) {
+                    raster.lastUsed = frame;
+                    return &raster;
+                }
+                if (raster.width >= wantWidth && raster.height >= wantHeight &&
+                    (!larger || raster.width * raster.height < larger->width * larger->height))
+                    larger = &raster;
+            }
+        }
+        // A size seen last frame too has settled; so has the first size a file is drawn at.
+        const bool settled = sizesLastFrame.count(size) != 0 || found == sprites.end() || found->second.empty();
+        if (settled) return loadSprite(file, true, wantWidth, wantHeight);
+        if (larger) {
+            larger->lastUsed = frame;
+            return larger;
+        }
+        return loadSprite(file, true, std::min(wantWidth * 5 / 4 + 1, kMaxSvgSide),
+                          std::min(wantHeight * 5 / 4 + 1, kMaxSvgSide));
+    }
+
+    void dropUnusedSprites() {
+        for (auto& [file, rasters] : sprites) {
+            rasters.erase(std::remove_if(rasters.begin(), rasters.end(),
+                                         [&](const SpriteTexture& raster) {
+                                             if (frame - raster.lastUsed <= kTextKeepFrames) return false;
+                                             SDL_DestroyTexture(raster.texture);
+                                             return true;
+                                         }),
+                          rasters.end());
+        }
+    }
+
+    const TextTexture* textTexture(const std::string& text, int pixelSize) {
         std::string key = std::to_string(pixelSize);
         key += '\x1f';
         key += text;
@@ -137,6 +213,8 @@ struct DrawListRenderer::State {
             found->second.lastUsed = frame;
             return &found->second;
         }
+        TTF_Font* font = fonts->font(pixelSize);
+        if (!font) return nullptr;
         SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
         if (!surface) return nullptr;
         SDL_Texture* texture = textureFrom(surface);
@@ -147,6 +225,12 @@ struct DrawListRenderer::State {
     }
 
     void dropUnusedTexts() {
+        for (auto it = layouts.begin(); it != layouts.end();) {
+            if (frame - it->second.lastUsed > kTextKeepFrames)
+                it = layouts.erase(it);
+            else
+                ++it;
+        }
         for (auto it = texts.begin(); it != texts.end();) {
             if (frame - it->second.lastUsed > kTextKeepFrames) {
                 SDL_DestroyTexture(it->second.texture);
@@ -167,7 +251,10 @@ struct DrawListRenderer::State {
             const SDL_FRect rect{std::round(centre.x - w * 0.5f), std::round(centre.y - h * 0.5f), std::round(w),
                                  std::round(h)};
             SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+            // An opaque fill replaces what is under it: no per-pixel blending.
+            if (c.a == 255) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
             SDL_RenderFillRectF(renderer, &rect);
+            if (c.a == 255) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
             return;
         }
         mesh.clear();
@@ -193,6 +280,9 @@ struct DrawListRenderer::State {
         const SDL_Color c = toSdl(image.color);
         SDL_SetTextureColorMod(sprite->texture, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(sprite->texture, c.a);
+        SDL_SetTextureBlendMode(sprite->texture, sprite->opaque && c.a == 255 && image.rotation == 0.0f
+                                                     ? SDL_BLENDMODE_NONE
+                                                     : SDL_BLENDMODE_BLEND);
         const SDL_FPoint centre = toPixels(image.centre);
         const SDL_FRect target{centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
         if (image.rotation == 0.0f)
@@ -201,21 +291,44 @@ struct DrawListRenderer::State {
             SDL_RenderCopyExF(renderer, sprite->texture, nullptr, &target, -image.rotation, nullptr, SDL_FLIP_NONE);
     }
 
+    const TextLayout& textLayout(const DrawText& text, int pixelSize, float boxWidth) {
+        std::string key;
+        key.reserve(text.text.size() + 48);
+        key += std::to_string(pixelSize);
+        for (float v : {boxWidth, text.color.r, text.color.g, text.color.b, text.color.a}) {
+            key += '\x1f';
+            key += std::to_string(v);
+        }
+        key += text.rich ? "\x1fr\x1f" : "\x1fp\x1f";
+        key += text.text;
+        auto found = layouts.find(key);
+        if (found != layouts.end()) {
+            found->second.lastUsed = frame;
+            return found->second;
+        }
+        TextLayout layout;
+        const auto spans = splitRichText(text.text, text.color, text.rich);
+        // Half a pixel of slack so a text measured to fit its box exactly is not wrapped by rounding.
+        layout.lines = breakLines(spans, boxWidth > 0.0f ? boxWidth + 0.5f : 0.0f, [&](const std::string& piece) {
+            return static_cast<float>(fonts->width(piece, pixelSize));
+        });
+        TTF_Font* font = fonts->font(pixelSize);
+        layout.lineSkip = font ? TTF_FontLineSkip(font) : 0;
+        layout.lineHeight = font ? TTF_FontHeight(font) : 0;
+        layout.lastUsed = frame;
+        return layouts.emplace(std::move(key), std::move(layout)).first->second;
+    }
+
     void drawText(const DrawText& text) {
         if (text.text.empty() || text.color.a <= 0.0f || !fonts) return;
         const int pixelSize = static_cast<int>(std::lround(static_cast<float>(text.fontSize) * text.scale * scale));
         if (pixelSize < 1) return;
-        TTF_Font* font = fonts->font(pixelSize);
-        if (!font) return;
-        const auto spans = splitRichText(text.text, text.color, text.rich);
-        // Half a pixel of slack so a text measured to fit its box exactly is not wrapped by rounding.
+        if (!fonts->font(pixelSize)) return;
         const float boxWidth = text.box.x * scale;
-        const auto lines = breakLines(spans, boxWidth > 0.0f ? boxWidth + 0.5f : 0.0f,
-                                      [&](const std::string& piece) {
-                                          return static_cast<float>(fonts->width(piece, pixelSize));
-                                      });
-        const int lineSkip = TTF_FontLineSkip(font);
-        const int lineHeight = TTF_FontHeight(font);
+        const TextLayout& layout = textLayout(text, pixelSize, boxWidth);
+        const auto& lines = layout.lines;
+        const int lineSkip = layout.lineSkip;
+        const int lineHeight = layout.lineHeight;
         const float total = static_cast<float>(lineSkip * (static_cast<int>(lines.size()) - 1) + lineHeight);
         const SDL_FPoint centre = toPixels(text.centre);
         float y = std::round(centre.y - total * 0.5f);
@@ -225,7 +338,7 @@ struct DrawListRenderer::State {
             std::vector<const TextTexture*> pieces;
             float lineWidth = 0.0f;
             for (const auto& span : line) {
-                const auto* piece = textTexture(font, span.text, pixelSize);
+                const auto* piece = textTexture(span.text, pixelSize);
                 pieces.push_back(piece);
                 if (piece) lineWidth += static_cast<float>(piece->width);
             }
@@ -332,7 +445,13 @@ struct DrawListRenderer::State {
                 },
                 command);
         }
-        if (frame % kTextKeepFrames == 0) dropUnusedTexts();
+        SDL_RenderFlush(renderer);  // the queued commands are drawn now, not at present
+        sizesLastFrame.swap(sizesThisFrame);
+        sizesThisFrame.clear();
+        if (frame % kTextKeepFrames == 0) {
+            dropUnusedTexts();
+            dropUnusedSprites();
+        }
     }
 };
 
@@ -346,15 +465,19 @@ DrawListRenderer::DrawListRenderer(SDL_Renderer* renderer, std::shared_ptr<FontL
 DrawListRenderer::~DrawListRenderer() = default;
 
 void DrawListRenderer::render(const DrawList& list) {
-    draw(list);
-    SDL_RenderPresent(state_->renderer);
-    ++state_->presented;
+    if (draw(list)) present();
 }
 
-void DrawListRenderer::draw(const DrawList& list) {
+bool DrawListRenderer::draw(const DrawList& list) {
     state_->last = list;
     state_->hasLast = true;
     state_->draw(list);
+    return true;
+}
+
+void DrawListRenderer::present() {
+    SDL_RenderPresent(state_->renderer);
+    ++state_->presented;
 }
 
 int DrawListRenderer::framesPresented() const { return state_->presented; }

@@ -27,8 +27,10 @@ public:
 
     // Draws and presents a frame.
     void render(const DrawList& list) override;
-    // Draws without presenting.
-    void draw(const DrawList& list);
+    // Draws without presenting; false when the frame was not drawn again because nothing changed.
+    bool draw(const DrawList& list);
+    // Shows what was drawn.
+    void present();
     // Draws the last frame again and saves the pixels as PNG; false (and a log line) on failure.
     bool saveScreenshot(const std::filesystem::path& file);
     // Draws the last frame again and reads it back: 0xAARRGGBB values row by row; empty on failure.

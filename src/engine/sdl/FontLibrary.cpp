@@ -12,7 +12,7 @@ namespace engine::sdl {
 
 namespace {
 constexpr const char* kFamily = "Noto Sans CJK JP";
-constexpr std::size_t kOpenSizes = 16;
+constexpr std::size_t kRememberedWidths = 8192;
 } // namespace
 
 std::filesystem::path FontLibrary::findFamily(const std::string& family, int* faceIndex) {
@@ -60,51 +60,47 @@ FontLibrary::FontLibrary(const std::filesystem::path& file) {
         return;
     }
     ttfStarted_ = true;
-    TTF_Font* probe = TTF_OpenFontIndex(file_.string().c_str(), 32, faceIndex_);
-    if (!probe) {
+    font_ = TTF_OpenFontIndex(file_.string().c_str(), 32, faceIndex_);
+    if (!font_) {
         Log::error("font: cannot open " + file_.string() + ": " + TTF_GetError() + "; texts are not drawn");
         return;
     }
-    fonts_.emplace_front(32, probe);
+    size_ = 32;
     available_ = true;
     Log::info("font: " + file_.string() + " face " + std::to_string(faceIndex_));
 }
 
 FontLibrary::~FontLibrary() {
-    for (auto& [size, font] : fonts_) TTF_CloseFont(font);
-    fonts_.clear();
+    if (font_) TTF_CloseFont(font_);
     if (ttfStarted_) TTF_Quit();
 }
 
 TTF_Font* FontLibrary::font(int pixelSize) {
     if (!available_) return nullptr;
     pixelSize = std::clamp(pixelSize, 1, 1024);
-    for (auto it = fonts_.begin(); it != fonts_.end(); ++it) {
-        if (it->first == pixelSize) {
-            if (it != fonts_.begin()) fonts_.splice(fonts_.begin(), fonts_, it);
-            return fonts_.front().second;
-        }
-    }
-    TTF_Font* opened = TTF_OpenFontIndex(file_.string().c_str(), pixelSize, faceIndex_);
-    if (!opened) {
-        Log::error("font: cannot open " + file_.string() + " at size " + std::to_string(pixelSize) + ": " +
+    if (pixelSize == size_) return font_;
+    if (TTF_SetFontSize(font_, pixelSize) != 0) {
+        Log::error("font: cannot set " + file_.string() + " to size " + std::to_string(pixelSize) + ": " +
                    TTF_GetError());
         return nullptr;
     }
-    fonts_.emplace_front(pixelSize, opened);
-    if (fonts_.size() > kOpenSizes) {
-        TTF_CloseFont(fonts_.back().second);
-        fonts_.pop_back();
-    }
-    return opened;
+    size_ = pixelSize;
+    return font_;
 }
 
 int FontLibrary::width(const std::string& text, int pixelSize) {
+    if (!available_ || text.empty()) return 0;
+    std::string key = std::to_string(std::clamp(pixelSize, 1, 1024));
+    key += '\x1f';
+    key += text;
+    if (auto found = widths_.find(key); found != widths_.end()) return found->second;
     TTF_Font* f = font(pixelSize);
-    if (!f || text.empty()) return 0;
+    if (!f) return 0;
     int w = 0;
     int h = 0;
     if (TTF_SizeUTF8(f, text.c_str(), &w, &h) != 0) return 0;
+    if (widths_.size() >= kRememberedWidths) widths_.clear();
+    widths_.emplace(std::move(key), w);
     return w;
 }
 

@@ -1,8 +1,7 @@
 #pragma once
 
 #include <filesystem>
-#include <list>
-#include <map>
+#include <unordered_map>
 #include <string>
 
 // SDL_ttf's font handle, declared as SDL_ttf declares it so this header needs no SDL header.
@@ -10,8 +9,9 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace engine::sdl {
 
-// The app's one typeface (Noto Sans CJK: kanji, kana, Hangul and Latin in one font), opened at each pixel
-// size asked for. Works without a window. When no font file can be found or opened every lookup gives
+// The app's one typeface (Noto Sans CJK: kanji, kana, Hangul and Latin in one font), opened once and
+// set to each pixel size asked for (reopening the large file for every size costs milliseconds). Line
+// widths are remembered by text and size. Works without a window. When no font file can be found or opened every lookup gives
 // null, after one log line saying so; text then is not drawn and widths are estimated.
 class FontLibrary {
 public:
@@ -24,7 +24,8 @@ public:
     bool available() const { return available_; }
     const std::filesystem::path& file() const { return file_; }
 
-    // The font at a pixel size (clamped to 1..1024); null without a font. Owned by the library.
+    // The font set to a pixel size (clamped to 1..1024); null without a font. Owned by the library; the
+    // next call at another size changes it.
     TTF_Font* font(int pixelSize);
     // Width in pixels of one line of UTF-8 text at a pixel size; 0 without a font.
     int width(const std::string& text, int pixelSize);
@@ -41,8 +42,10 @@ private:
     long faceIndex_ = 0;
     bool available_ = false;
     bool ttfStarted_ = false;
-    // Open sizes, most recently used first; a handful are kept.
-    std::list<std::pair<int, TTF_Font*>> fonts_;
+    TTF_Font* font_ = nullptr;
+    int size_ = 0;
+    // Widths by size and text; forgotten all at once when it grows large.
+    std::unordered_map<std::string, int> widths_;
 };
 
 } // namespace engine::sdl

@@ -5,7 +5,9 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 namespace engine::sdl {
 
@@ -26,6 +28,10 @@ Window::Window(const WindowOptions& options) {
         // Nobody listens without a display either: no waiting for a sound server.
         if (const char* audio = std::getenv("SDL_AUDIODRIVER"); !audio || !*audio)
             SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+        // The software renderer presents straight into the driver's framebuffer: without this SDL puts a
+        // GL layer (itself software GL here) between them, which costs milliseconds a frame, tens of
+        // milliseconds at start and tens of megabytes.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         Log::error(std::string("window: SDL does not start: ") + SDL_GetError());
@@ -225,10 +231,11 @@ void Window::waitForNextFrame(int framesPerSecond) {
         const std::uint64_t due = frameStart_ + frameTicks;
         std::uint64_t now = SDL_GetPerformanceCounter();
         if (now < due) {
-            const std::uint64_t ms = (due - now) * 1000 / frequency;
-            if (ms > 1) SDL_Delay(static_cast<Uint32>(ms - 1));
-            while ((now = SDL_GetPerformanceCounter()) < due) {
-            }
+            // Sleeps the rest of the frame: the system timer wakes the thread within a fraction of a
+            // millisecond, close enough at 60 frames a second, and a spinning wait would burn a core.
+            const std::uint64_t micros = (due - now) * 1000000 / frequency;
+            std::this_thread::sleep_for(std::chrono::microseconds(micros));
+            now = SDL_GetPerformanceCounter();
         }
         // A frame that ran late starts the next one now rather than trying to catch up.
         frameStart_ = now > due + frameTicks ? now : due;
