@@ -56,6 +56,9 @@ engine::Tween* CountText(engine::Component& owner, const std::string& strName, f
 
 std::string TimeText(float fMilliseconds) { return challenge::ChallengeTimeText(static_cast<double>(fMilliseconds)); }
 
+// A rank as the result screen shows it; without a rank (0) the same dash as the challenge menu's boards.
+std::string RankFigure(long long nRank) { return nRank >= 1 ? std::to_string(nRank) : std::string("\u2013"); }
+
 // A games-services answer that reaches the run only while it exists and has not begun to leave.
 template <class... Args, class F> auto WhileOnScreen(CChallengeManager& manager, F method) {
     std::weak_ptr<engine::Component> alive = manager.weak_from_this();
@@ -346,7 +349,7 @@ void CChallengeManager::TestEndSoundPlay() {
     CSoundManager::Instance().PlayQuizEndSound();
     invoke("ResultInAnimation", 2.0f);
     ScoringStart();
-    SetText(FindSceneObject("ResultLevelText", kWho), std::to_string(m_nRank), kWho);
+    SetText(FindSceneObject("ResultLevelText", kWho), RankFigure(m_nRank), kWho);
     SetText(FindSceneObject("ResultBestTimeText", kWho), challenge::ChallengeTimeText(m_BestTime), kWho);
     SetText(FindSceneObject("ResultBottomWrongTitle", kWho),
             Text("WrongCount_Text") + " ( " + std::to_string(m_nMachigaiCount) + Text("KaiText") +
@@ -407,6 +410,8 @@ void CChallengeManager::PostRecord(bool bYomi) {
 }
 
 void CChallengeManager::CheckBestTime() {
+    // The count-up runs on while the screen leaves; a screen on its way out announces nothing and asks nothing.
+    if (m_bLeaving) return;
     const double best = m_BestTime;
     if (best > 0.0 && m_TotalTime >= best) return;
     CSoundManager::Instance().PlayLevelupSound();
@@ -417,8 +422,9 @@ void CChallengeManager::CheckBestTime() {
             .setLoops(-1, engine::LoopType::Yoyo);
     }
     BestTimeTextUpdate(best > 0.0 ? static_cast<float>(best) : 0.0f, static_cast<float>(m_TotalTime));
-    if (best > 0.0)
-        CGPGSObject::Instance().GetWorldRankData(
+    // The new rank is fetched also for a first best time: the stored rank is none then, while the post of this
+    // total (asked for earlier, answered first) has put the player on the leaderboard.
+    CGPGSObject::Instance().GetWorldRankData(
             m_nTestModeNumber == 1,
             WhileOnScreen<bool, std::int64_t, int, std::int64_t>(
                 *this, [](CChallengeManager& run, bool bYomi, std::int64_t longWorldRecord, int nUserRank,
@@ -434,7 +440,7 @@ void CChallengeManager::BestTimeTextUpdate(float startTime, float endTime) {
 
 void CChallengeManager::GetWorldRankDataCallBack(bool, std::int64_t, int nUserRank, std::int64_t) {
     CountText(*this, "ResultLevelText", static_cast<float>(m_nRank), static_cast<float>(nUserRank), 0.5f,
-              [](float fRank) { return std::to_string(static_cast<long long>(fRank)); });
+              [](float fRank) { return RankFigure(static_cast<long long>(fRank)); });
 }
 
 void CChallengeManager::LoginSuccessCallBack(bool) {}

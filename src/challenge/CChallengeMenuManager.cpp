@@ -137,6 +137,8 @@ void CChallengeMenuManager::LoginSuccessCallBack(bool bSuccess) {
     StopProgress();
     if (bSuccess) {
         ScaleProgressX(0.7f, 20.0f);
+        // Times that could not be posted before go first; the client answers in order, so the loads see them.
+        CGPGSObject::Instance().PostUnsentTimes();
         CGPGSObject::Instance().GetWorldRankData(
             true,
             WhileOnScreen<bool, std::int64_t, int, std::int64_t>(*this,
@@ -144,7 +146,9 @@ void CChallengeMenuManager::LoginSuccessCallBack(bool bSuccess) {
             WhileOnScreen<bool>(*this, &CChallengeMenuManager::LoginSuccessCallBack));
         return;
     }
-    ShowLeaveDialog("LoginFalseText");
+    // This is also the failure answer of the loads: signed in, it was the load that failed, and the dialog
+    // says so rather than blaming the sign-in.
+    ShowLeaveDialog(CGPGSObject::Instance().m_bLogin ? "LoadFalseText" : "LoginFalseText");
 }
 
 void CChallengeMenuManager::ShowLeaveDialog(const char* strBodyId) {
@@ -168,11 +172,19 @@ void CChallengeMenuManager::GetWorldRankDataCallBack(bool bYomi, std::int64_t lo
                                                      std::int64_t longUserRecord) {
     StopProgress();
     const Board& board = bYomi ? kYomiBoard : kKakusuuBoard;
-    SetFigure(board.worldRecord, kFigureFontSize, challenge::ChallengeTimeText(static_cast<double>(longWorldRecord)));
+    // An empty leaderboard has no world record: it says so as the own best does, rather than show zeros.
+    if (longWorldRecord != 0)
+        SetFigure(board.worldRecord, kFigureFontSize, challenge::ChallengeTimeText(static_cast<double>(longWorldRecord)));
+    else
+        CTextManager::Instance().SetTextObject(board.worldRecord, "NoRecordText");
     if (engine::Text* rank = TextOf(board.worldRank)) {
         rank->setFontSize(RankFontSize(nUserRank));
         if (nUserRank >= 1) rank->setText(std::to_string(nUserRank));
     }
+    // A time kept on the device because it could not be posted yet counts as the own best when it is lower.
+    if (const std::int64_t longUnsent = CGPGSObject::UnsentScore(bYomi);
+        longUnsent > 0 && (longUserRecord == 0 || longUnsent < longUserRecord))
+        longUserRecord = longUnsent;
     if (longUserRecord != 0)
         SetFigure(board.bestRecord, kFigureFontSize, challenge::ChallengeTimeText(static_cast<double>(longUserRecord)));
 

@@ -5,9 +5,11 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/PreferenceStore.h"
 #include "engine/Settings.h"
 #include "sdk/GamesServices.h"
 
+#include <charconv>
 #include <cmath>
 
 namespace {
@@ -64,14 +66,61 @@ std::int64_t CGPGSObject::ToScore(double dTime) { return challenge::RoundMillise
 
 void CGPGSObject::PostTime(bool bYomi, double dTime, PostCallback callback) {
     const std::int64_t longScore = ToScore(dTime);
-    if (!m_bLogin) return;
     if (!std::isfinite(dTime) || longScore < 0) {
         engine::Log::error(std::string(kWho) + "a time that is not a number of 0 or more was not posted");
         return;
     }
-    GamesServices::instance().submitScore(LeaderboardId(bYomi), longScore, [callback = std::move(callback)](bool b) {
-        if (callback) callback(b);
-    });
+    if (!m_bLogin) {
+        KeepUnsent(bYomi, longScore);
+        return;
+    }
+    GamesServices::instance().submitScore(LeaderboardId(bYomi), longScore,
+                                          [bYomi, longScore, callback = std::move(callback)](bool b) {
+                                              if (b)
+                                                  SentScore(bYomi, longScore);
+                                              else
+                                                  KeepUnsent(bYomi, longScore);
+                                              if (callback) callback(b);
+                                          });
+}
+
+std::int64_t CGPGSObject::UnsentScore(bool bYomi) {
+    const char* key = bYomi ? kYomiUnsentKey : kKakusuuUnsentKey;
+    engine::PreferenceStore& prefs = engine::Engine::get().preferences();
+    if (!prefs.hasKey(key)) return 0;
+    const std::string text = prefs.getString(key);
+    std::int64_t longScore = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), longScore);
+    if (error != std::errc() || end != text.data() + text.size() || longScore <= 0) {
+        engine::Log::error(std::string(kWho) + "stored " + key + " '" + text + "' is not a time; it is dropped");
+        prefs.deleteKey(key);
+        return 0;
+    }
+    return longScore;
+}
+
+void CGPGSObject::KeepUnsent(bool bYomi, std::int64_t longScore) {
+    if (longScore <= 0) return;
+    const std::int64_t kept = UnsentScore(bYomi);
+    if (kept != 0 && kept <= longScore) return;
+    const char* key = bYomi ? kYomiUnsentKey : kKakusuuUnsentKey;
+    engine::Engine::get().preferences().setString(key, std::to_string(longScore));
+    engine::Log::info(std::string(kWho) + "the time " + std::to_string(longScore) +
+                      " ms is kept to be posted at the next sign-in");
+}
+
+void CGPGSObject::SentScore(bool bYomi, std::int64_t longScore) {
+    const std::int64_t kept = UnsentScore(bYomi);
+    if (kept == 0 || kept < longScore) return;
+    engine::Engine::get().preferences().deleteKey(bYomi ? kYomiUnsentKey : kKakusuuUnsentKey);
+}
+
+void CGPGSObject::PostUnsentTimes() {
+    for (const bool bYomi : {true, false})
+        if (const std::int64_t longScore = UnsentScore(bYomi); longScore > 0) {
+            engine::Log::info(std::string(kWho) + "posting the kept time " + std::to_string(longScore) + " ms");
+            PostTime(bYomi, static_cast<double>(longScore), nullptr);
+        }
 }
 
 void CGPGSObject::GetWorldRankData(bool bYomi, RankCallback successcallback, LoginCallback Loginfalsecallback) {

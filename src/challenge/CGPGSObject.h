@@ -35,7 +35,14 @@ public:
     void LoginStart(LoginCallback callback);
     // Posts a time in milliseconds, rounded to a whole millisecond (halves away from zero). Not signed in, or
     // a time that is not a number of 0 or more: nothing is posted and the callback is never called.
+    // A score that could not be posted (not signed in, or the client answered failure) is kept as the kind's
+    // unsent score, the lower one when there is one already, until a post of it or of a lower one succeeds.
     void PostTime(bool bYomi, double dTime, PostCallback callback);
+    // Posts the unsent scores of both kinds, as games-services clients do with scores made offline. The
+    // challenge menu calls it when it has signed in, before it loads the leaderboards.
+    void PostUnsentTimes();
+    // The kind's unsent score in milliseconds; 0 when there is none.
+    static std::int64_t UnsentScore(bool bYomi);
     // Loads the top scores of a kind's leaderboard. Not signed in: Loginfalsecallback(false) at once. A page
     // that arrives is read into world record (its first score), the player's rank and record (0 without an
     // entry) and routed by the page's own leaderboard; a load that failed in the client answers through
@@ -49,12 +56,18 @@ public:
     // The whole-millisecond score of a time.
     static std::int64_t ToScore(double dTime);
 
+    // The preference keys of the unsent scores (whole milliseconds as decimal text).
+    static constexpr const char* kYomiUnsentKey = "YomiUnsentTime";
+    static constexpr const char* kKakusuuUnsentKey = "KakusuuUnsentTime";
+
     bool m_bLogin = false;
     std::string m_strYomiID;
     std::string m_strKakusuuID;
 
 private:
     const std::string& LeaderboardId(bool bYomi) const { return bYomi ? m_strYomiID : m_strKakusuuID; }
+    static void KeepUnsent(bool bYomi, std::int64_t longScore);
+    static void SentScore(bool bYomi, std::int64_t longScore);
 
     static std::weak_ptr<CGPGSObject> m_GPGSObject;
 };

@@ -365,11 +365,13 @@ void Engine::step(const FrameInput& frameInput) {
     if (frameInput.quitRequested) quit();
 
     // 2. immediate-mode GUI events
-    const GuiEvent gui{input_.backKeyDown()};
-    for (auto* object : allObjects()) {
+    const auto guiObjects = allObjects();
+    for (auto it = guiObjects.rbegin(); it != guiObjects.rend(); ++it) {
+        GameObject* object = *it;
         const auto components = object->components();
         for (auto& c : components)
-            if (c->enabled() && c->started_ && object->activeInHierarchy()) c->onGui(gui);
+            if (c->enabled() && c->started_ && object->activeInHierarchy() && !object->destroyed_)
+                c->onGui(GuiEvent{input_.backKeyDown()});
     }
 
     // 3. pointer-down dispatch
@@ -453,11 +455,24 @@ bool Engine::loadSceneNow(const std::string& name) {
 
 void Engine::performSceneLoad(const std::string& name) {
     auto blueprint = Resources::loadScene(name);
-    if (!blueprint) {
-        Log::error("scene " + name + " could not be loaded; staying in " +
-                   (activeScene_.empty() ? std::string("no scene") : activeScene_));
+    if (blueprint) {
+        enterScene(name, *blueprint);
+        activeBlueprint_ = std::move(blueprint);
         return;
     }
+    if (!activeBlueprint_) {
+        Log::error("scene " + name + " could not be loaded; there is no scene to stay in");
+        return;
+    }
+    // The screen that asked has usually animated out and waits for the new scene; left as it is it would stay
+    // frozen. It comes back fresh, as it was read from its file, and takes input again.
+    const std::string back = activeScene_;
+    Log::error("scene " + name + " could not be loaded; " + back + " comes back");
+    const SceneSpec again = *activeBlueprint_;
+    enterScene(back, again);
+}
+
+void Engine::enterScene(const std::string& name, const SceneSpec& blueprint) {
     // End the old scene: its objects, their delayed calls, and tweens that belonged to it.
     auto old = std::move(roots_);
     roots_.clear();
@@ -475,9 +490,9 @@ void Engine::performSceneLoad(const std::string& name) {
 
     if (preferences_ && !preferences_->file().empty()) preferences_->save();
 
-    activeScene_ = blueprint->name.empty() ? name : blueprint->name;
+    activeScene_ = blueprint.name.empty() ? name : blueprint.name;
     loadHistory_.push_back(activeScene_);
-    for (const auto& root : blueprint->roots) instantiate(root, nullptr);
+    for (const auto& root : blueprint.roots) instantiate(root, nullptr);
     Log::info("scene " + activeScene_ + " loaded");
 }
 

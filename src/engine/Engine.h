@@ -38,13 +38,15 @@ private:
 //
 // One frame (step), in this fixed order:
 //   1. input: pointer pressed/released this frame and its position; the back key, once per press
-//   2. immediate-mode GUI events (onGui) of active components
+//   2. immediate-mode GUI events (onGui) of active components, top-most first (reverse draw order, so what
+//      is drawn over the scene hears the back key first and may take it: Input::takeBackKey)
 //   3. pointer-down dispatch to the top-most hit UI object (clicks on release)
 //   4. start of components not yet started, then update of every active component
 //   5. delayed calls that are due
 //   6. tweens, in creation order
 //   7. deferred destroys
-//   8. a pending scene load (the first request of a frame wins)
+//   8. a pending scene load (the first request of a frame wins); a scene that cannot be loaded brings the
+//      active scene back fresh from its file as it was read, so the screen that asked takes input again
 //   9. drawing
 class Engine {
 public:
@@ -144,6 +146,7 @@ private:
     void runDelayedCalls();
     void processDestroys();
     void performSceneLoad(const std::string& name);
+    void enterScene(const std::string& name, const SceneSpec& blueprint);
     void awakeObject(GameObject& object);
     void collectDraw(const GameObject& object, DrawList& list) const;
 
@@ -165,6 +168,7 @@ private:
     std::string activeScene_;
     std::optional<std::string> pendingScene_;
     std::vector<std::string> loadHistory_;
+    std::optional<SceneSpec> activeBlueprint_;  // the active scene as read, to bring it back after a failed load
     unsigned generation_ = 0;
 
     struct DelayedCall {

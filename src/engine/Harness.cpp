@@ -43,6 +43,8 @@ Harness::Harness(const std::filesystem::path& resources)
     prefs_ = std::make_shared<PreferenceStore>(dataFolder_ / "preferences.xml");
     prefs_->load();
     engine.setPreferences(prefs_);
+    // The harness's desktop opens every address; a test replaces the opener to see a failure.
+    engine.platform().urlOpener = [](const std::string&) { return true; };
     Random::setSource(nullptr);
 }
 

@@ -21,6 +21,12 @@ public:
     bool pointerHeld() const { return held_; }
     Vec2 pointerPosition() const { return position_; }
     bool backKeyDown() const { return back_; }
+    // Takes this frame's back-key press for the caller: true when it was down; later handlers see none.
+    bool takeBackKey() {
+        const bool down = back_;
+        back_ = false;
+        return down;
+    }
 
 private:
     bool held_ = false;

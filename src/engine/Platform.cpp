@@ -11,12 +11,11 @@ namespace engine {
 
 bool Platform::openUrl(const std::string& address) {
     openedUrls.push_back(address);
-    if (!urlOpener) {
-        Log::info("open address (no opener installed): " + address);
-        return true;
-    }
-    const bool ok = urlOpener(address);
-    if (!ok) Log::error("could not open address " + address);
+    const bool ok = urlOpener && urlOpener(address);
+    if (ok)
+        Log::info("opened address " + address);
+    else
+        Log::error("could not open address " + address + (urlOpener ? "" : ": this build has no way to open one"));
     return ok;
 }
 

@@ -17,9 +17,12 @@ struct Platform {
     std::string deviceLanguage = "English";   // a language name, e.g. "Japanese", "ChineseSimplified"
     bool networkReachable = true;
     bool quitRequested = false;
-    // Hands an address to the system; the backend installs the real opener. Returns false on failure.
+    // Hands an address to the system; the backend installs the real opener. It returns true only when the
+    // system really took the address.
     std::function<bool(const std::string&)> urlOpener;
-    std::vector<std::string> openedUrls;
+    std::vector<std::string> openedUrls;  // every address handed to openUrl, whether it opened or not
+
+    // Opens an address with the opener and logs whether it opened; false when it did not (or there is no opener).
 
     bool openUrl(const std::string& address);
 };

@@ -93,6 +93,13 @@ void GamesServicesOverlay::update() {
     GamesServices::instance().onFrame(engine.time(), engine.frameCount());
 }
 
+void GamesServicesOverlay::onGui(const engine::GuiEvent& event) {
+    // The overlay is drawn over the scene, so it hears the back key before the scene's screens do.
+    if (!event.backKeyDown || !leaderboardShown()) return;
+    engine::Engine::get().input().takeBackKey();
+    GamesServices::instance().closeLeaderboard();
+}
+
 void GamesServicesOverlay::clearRows() {
     if (!rows_) return;
     for (std::size_t i = 0; i < kSlots; ++i)

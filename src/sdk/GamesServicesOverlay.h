@@ -14,11 +14,12 @@ class GameObject;
 // The games-services client's own object: it hands the client its per-frame hook and draws the client's
 // leaderboard screen with engine objects, over whatever the app shows: a quiet panel listing the top
 // scores (rank, name, time), the local player's row picked out, and a close button. While the screen is up
-// its backdrop takes every press, so the app beneath gets none.
+// its backdrop takes every press and the back key closes it, so the app beneath gets neither.
 class GamesServicesOverlay final : public engine::Component {
 public:
     void awake() override;
     void update() override;
+    void onGui(const engine::GuiEvent& event) override;
 
     void showLeaderboard(const GamesLeaderboardPage& page);
     void hideLeaderboard();

@@ -435,12 +435,12 @@ void CTestMenuManager::ReviewOnegai() {
 
 void CTestMenuManager::ReviewYesButtonCallback() {
     const std::string package = engine::Settings::instance().getString("StorePackageIdentifier");
-    if (package.empty())
+    if (package.empty()) {
         engine::Log::error(std::string(kWho) + ": the setting StorePackageIdentifier is empty; no store page opened");
-    else
-        engine::Engine::get().platform().openUrl("market://details?id=" + package);
-    // The user said yes; they are not asked again even when the store could not be opened.
-    Prefs().setInt("ReviewOnegai", 1);
+        return;
+    }
+    // The consent counts only when the store page really opened; otherwise the child is asked again later.
+    if (engine::Engine::get().platform().openUrl("market://details?id=" + package)) Prefs().setInt("ReviewOnegai", 1);
 }
 
 void CTestMenuManager::ReviewNoButtonCallback() {

@@ -9,6 +9,7 @@
 #include "engine/sdl/FontTextMeasurer.h"
 #include "engine/sdl/MixerAudioOutput.h"
 #include "engine/sdl/RichText.h"
+#include "engine/sdl/UrlOpener.h"
 #include "engine/sdl/Window.h"
 
 #include <gtest/gtest.h>
@@ -17,8 +18,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -336,6 +339,36 @@ TEST(Sound, DamagedOrMissingClipsAreReportedOnceAndStaySilent) {
     EXPECT_EQ(count("ok.wav"), 0) << "a good clip, even with every channel busy, logs nothing";
     EXPECT_EQ(count("cannot load " + (kResources / "Raw" / "Broken.wav").string()), 1);
     EXPECT_EQ(count("cannot load " + (kResources / "Raw" / "Gone.wav").string()), 1);
+}
+
+// ---- opening an address ---------------------------------------------------------------------------------
+
+// The desktop's opener is looked up on PATH; a folder with a stand-in for it (or without one) shows what the
+// app is told when the address opened, when nothing could open it, and when there is no opener at all.
+TEST(UrlOpener, TrueOnlyWhenTheDesktopOpenerTookTheAddress) {
+    const auto folder = std::filesystem::temp_directory_path() / ("kanji-opener-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const char* oldPath = std::getenv("PATH");
+    const std::string savedPath = oldPath ? oldPath : "";
+    struct Case {
+        const char* what;
+        const char* script;  // nullptr: no opener on PATH
+        bool opened;
+    };
+    for (const Case c : {Case{"opened", "exit 0", true}, Case{"no handler", "exit 4", false},
+                         Case{"no opener", nullptr, false}}) {
+        SCOPED_TRACE(c.what);
+        const auto opener = folder / "xdg-open";
+        std::filesystem::remove(opener);
+        if (c.script) {
+            std::ofstream(opener) << "#!/bin/sh\n" << c.script << "\n";
+            std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+        }
+        ::setenv("PATH", folder.c_str(), 1);
+        EXPECT_EQ(engine::sdl::openUrl("market://details?id=example"), c.opened);
+        ::setenv("PATH", savedPath.c_str(), 1);
+    }
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace

@@ -80,13 +80,38 @@ TEST_F(ChallengeMenuTest, BothLeaderboardsFillTheBoardsAndTheirFiguresGoToTheSto
     EXPECT_FALSE(manager().m_bAnimation);
 }
 
-TEST_F(ChallengeMenuTest, EmptyLeaderboardsShowZerosAndStoreZeros) {
+TEST_F(ChallengeMenuTest, EmptyLeaderboardsSayNoRecordAndStoreZeros) {
     prefs().setFloat("YomiBestTime", 5000.0f);
     startAndSettle();
-    EXPECT_EQ(harness.textOf("KanjiyomiWorldRecord"), "00:00:000");
+    // No world record is "no record", as the own best says, never a time of zeros.
+    EXPECT_EQ(harness.textOf("KanjiyomiWorldRecord"), text("NoRecordText"));
+    EXPECT_EQ(harness.textOf("KanjiKakusuuWorldRecord"), text("NoRecordText"));
     EXPECT_EQ(harness.textOf("KanjiyomiBestRecord"), text("NoRecordText"));
     EXPECT_FLOAT_EQ(prefs().getFloat("YomiBestTime", -1.0f), 0.0f);
     EXPECT_EQ(prefs().getInt("YomiRank", -1), 0);
+}
+
+TEST_F(ChallengeMenuTest, AKeptUnsentTimeIsPostedAfterSignInAndShownAsTheOwnBestWhenItIsLower) {
+    struct Case {
+        const char* what;
+        bool postFails;
+    };
+    for (const Case c : {Case{"posted now", false}, Case{"still not sent", true}}) {
+        SCOPED_TRACE(c.what);
+        GamesServices::instance().reset();
+        setting("GamesPostFails", c.postFails ? "1" : "0");
+        writeLeaderboards(score("aoi", 48213) + score("local", 70000), "");
+        prefs().setString(CGPGSObject::kYomiUnsentKey, "61234");
+        startAndSettle();
+
+        // The kept time is the player's best either way: on the leaderboard, or on the device until it is.
+        EXPECT_EQ(harness.textOf("KanjiyomiBestRecord"), "01:01:234");
+        EXPECT_FLOAT_EQ(prefs().getFloat("YomiBestTime", -1.0f), 61234.0f);
+        EXPECT_EQ(prefs().hasKey(CGPGSObject::kYomiUnsentKey), c.postFails);
+        EXPECT_EQ(harness.textOf("KanjiyomiWorldRank"), "2");
+        EXPECT_FALSE(prefs().hasKey(CGPGSObject::kKakusuuUnsentKey));
+    }
+    setting("GamesPostFails", "0");
 }
 
 TEST(ChallengeMenuRank, FontSizeFollowsTheNumberOfDigits) {
@@ -123,7 +148,7 @@ TEST_F(ChallengeMenuTest, AFailedSignInOpensTheDialogWhoseButtonLeavesForTheMain
     EXPECT_EQ(lastScene(), "MainMenu");
 }
 
-TEST_F(ChallengeMenuTest, AFailedLoadOpensTheSameDialogAndLeavesTheStoredFiguresAlone) {
+TEST_F(ChallengeMenuTest, AFailedLoadSaysTheLoadFailedAndLeavesTheStoredFiguresAlone) {
     prefs().setFloat("YomiBestTime", 61000.0f);
     prefs().setInt("YomiRank", 4);
     writeLeaderboards(score("local", 61000), "");
@@ -133,7 +158,9 @@ TEST_F(ChallengeMenuTest, AFailedLoadOpensTheSameDialogAndLeavesTheStoredFigures
     ASSERT_TRUE(answerAll());
     harness.stepSeconds(0.5);
     EXPECT_EQ(dialog().m_nDialogType, 1);
-    EXPECT_EQ(harness.textOf("DialogNaiyouText"), text("LoginFalseText"));
+    // Signed in, the sign-in is not to blame: the dialog names the failed load.
+    EXPECT_EQ(harness.textOf("DialogNaiyouText"), text("LoadFalseText"));
+    EXPECT_NE(text("LoadFalseText"), text("LoginFalseText"));
     EXPECT_EQ(harness.textOf("KanjiyomiWorldRecord"), "00:00:000");  // the scene's text: never filled
     EXPECT_FLOAT_EQ(prefs().getFloat("YomiBestTime", -1.0f), 61000.0f);
     EXPECT_EQ(prefs().getInt("YomiRank", -1), 4);

@@ -59,13 +59,15 @@ TEST_F(ChallengeResultTest, StrokeCountRunWithThreeMistakesCountsUpPostsTheTotal
     EXPECT_EQ(textOf("ResultBottomTotalText"), totalText);
     EXPECT_EQ(soundCount(kQuizEndSound), 1);
 
-    // No best time stored: a new best, counted from zeros to the total; no rank fetch, so the rank stays.
+    // No best time stored: a new best, counted from zeros to the total; the rank, none before, is fetched and
+    // counts to the place the posted total took.
     EXPECT_EQ(soundCount(kLevelUpSound), 1);
     EXPECT_EQ(object("HighscoreIcon").localScale().x, 1.0f);
     EXPECT_EQ(textOf("ResultBestTimeText"), totalText);
+    EXPECT_EQ(textOf("ResultLevelText"), "\u2013");  // no rank yet: a dash, as on the menu's boards, not 0
     ASSERT_TRUE(answerAll());
     harness.stepSeconds(0.6);
-    EXPECT_EQ(textOf("ResultLevelText"), "0");
+    EXPECT_EQ(textOf("ResultLevelText"), "1");
     EXPECT_EQ(postedScore(kKakusuuBoardId), static_cast<std::int64_t>(total));
     EXPECT_EQ(postedScore(kYomiBoardId), -1);
     EXPECT_EQ(dialog().m_nDialogType, 0);
@@ -147,6 +149,50 @@ TEST_F(ChallengeResultTest, AFailedPostOffersRetriesUntilOneSucceedsAndTheBackKe
     EXPECT_EQ(postedScore(kYomiBoardId), static_cast<std::int64_t>(manager().m_TotalTime));
 }
 
+TEST_F(ChallengeResultTest, AGivenUpPostKeepsTheTotalToBePostedLaterAndASentOneClearsIt) {
+    setting("GamesPostFails", "1");
+    play(1, 0);
+    settleResults();
+    ASSERT_TRUE(answerAll());
+    harness.stepSeconds(0.5);
+    ASSERT_EQ(dialog().m_nDialogType, 2);
+    const std::string total = std::to_string(static_cast<std::int64_t>(manager().m_TotalTime));
+    ASSERT_TRUE(harness.tap("DialogNoButton"));  // gives up
+    harness.stepSeconds(0.5);
+    EXPECT_EQ(prefs().getString(CGPGSObject::kYomiUnsentKey), total);
+    EXPECT_EQ(postedScore(kYomiBoardId), -1);
+
+    // A slower total does not replace the kept one; a post of the kept one, once it goes through, clears it.
+    manager().m_TotalTime += 5000.0;
+    manager().PostRecord(true);
+    ASSERT_TRUE(answerAll());
+    EXPECT_EQ(prefs().getString(CGPGSObject::kYomiUnsentKey), total);
+    harness.pressBack();
+    harness.stepSeconds(0.5);
+    setting("GamesPostFails", "0");
+    CGPGSObject::Instance().PostUnsentTimes();
+    ASSERT_TRUE(answerAll());
+    EXPECT_FALSE(prefs().hasKey(CGPGSObject::kYomiUnsentKey));
+    EXPECT_EQ(std::to_string(postedScore(kYomiBoardId)), total);
+}
+
+TEST_F(ChallengeResultTest, LeavingDuringTheCountUpAnnouncesNoBestTimeAndFetchesNoRank) {
+    play(1, 0);
+    manager().m_BestTime = 99999999.0;  // a slower best before: this total would be a new best with a rank fetch
+    fillInterstitial();                 // the advert keeps the scene on while it shows
+    GamesServices::instance().holdAnswers(true);
+    harness.clearSounds();
+    ASSERT_TRUE(harness.stepUntil([&] { return manager().m_nScreenNumber == CChallengeManager::ScreenIsResult &&
+                                               !manager().m_IsAnimation; }, 4.0));
+    ASSERT_TRUE(harness.tap("MainModoruButton"));  // the total is still counting up
+    harness.stepSeconds(1.5);
+    ASSERT_TRUE(AdvertSdk::instance().screenState().interstitial);
+    EXPECT_TRUE(manager().Leaving());
+    EXPECT_EQ(soundCount(kLevelUpSound), 0);
+    EXPECT_EQ(object("HighscoreIcon").localScale().x, 0.0f);
+    EXPECT_EQ(GamesServices::instance().pendingAnswers(), 1u);  // the post only
+}
+
 TEST_F(ChallengeResultTest, WithoutSignInNothingIsPostedAndTheRankingButtonDoesNothing) {
     play(2, 0, false);
     settleResults();
@@ -169,6 +215,16 @@ TEST_F(ChallengeResultTest, TheRankingButtonOpensTheLeaderboardOfTheRunsKind) {
     harness.step();
     EXPECT_TRUE(GamesServices::instance().leaderboardShown());
     EXPECT_EQ(GamesServices::instance().shownLeaderboardId(), kKakusuuBoardId);
+
+    // The leaderboard screen is over the result screen: the back key closes it, and only it.
+    harness.pressBack();
+    harness.stepSeconds(0.6);
+    EXPECT_FALSE(GamesServices::instance().leaderboardShown());
+    EXPECT_FALSE(manager().Leaving());
+    EXPECT_FALSE(AdvertSdk::instance().screenState().interstitial);
+    harness.pressBack();
+    harness.step();
+    EXPECT_TRUE(manager().Leaving());
 }
 
 TEST_F(ChallengeResultTest, ARunLongerThanAnHourShowsMinutesWithinTheHourAndPostsEveryMillisecond) {

@@ -272,6 +272,22 @@ INSTANTIATE_TEST_SUITE_P(Closes, MainMenuWorksheetTest,
                          ::testing::Values(SampleClose::Yes, SampleClose::No, SampleClose::BackKey,
                                            SampleClose::YesWhileOpening));
 
+TEST_F(MainMenuTest, AWorksheetPageThatDidNotOpenIsLoggedAsFailedNotAsOpened) {
+    for (const bool opens : {true, false}) {
+        SCOPED_TRACE(opens ? "opens" : "fails");
+        harness.engine().platform().urlOpener = [opens](const std::string&) { return opens; };
+        harness.log().clear();
+        startAndSettle();
+        harness.tap("PrintButton");
+        harness.stepSeconds(0.8);
+        harness.tap("DialogYesButton");
+        harness.stepSeconds(0.5);
+        EXPECT_EQ(harness.log().contains("opened address"), opens);
+        EXPECT_EQ(harness.log().contains("could not open address"), !opens);
+        EXPECT_FLOAT_EQ(scaleX("SampleImage"), 0.0f);
+    }
+}
+
 TEST_F(MainMenuTest, TheSampleStaysHiddenWhenTheWorksheetDialogCouldNotOpen) {
     unlockKanji(10);
     startAndSettle();
@@ -326,6 +342,30 @@ TEST_F(MainMenuTest, BackKeyDoesNothingDuringTheOutAnimation) {
     harness.pressBack();
     EXPECT_EQ(soundCount(kKiraSound), 0);
     EXPECT_EQ(dialog().m_nDialogType, 0);
+}
+
+TEST_F(MainMenuTest, AScreenThatCannotBeReadBringsTheMenuBackAndItTakesPressesAgain) {
+    // A damaged install: the browser's scene file is cut off.
+    const auto broken = resources.folder() / "Scenes" / "KanjiSelect.xml";
+    std::filesystem::remove(broken);
+    std::ofstream(broken) << "<?xml version=\"1.0\"?><scene name=\"KanjiSelect\"><object name=\"Ca";
+    startAndSettle();
+    harness.tap("PracticeButton");
+    harness.stepSeconds(1.0);
+    EXPECT_TRUE(harness.log().contains("scene KanjiSelect could not be loaded; MainMenu comes back"));
+    EXPECT_EQ(harness.engine().activeSceneName(), "MainMenu");
+    EXPECT_EQ(harness.scenesLoaded(), (std::vector<std::string>{"MainMenu", "MainMenu"}));
+
+    // The menu has come in again: the back key offers to quit, and a button leads on.
+    harness.stepSeconds(1.6);
+    harness.pressBack();
+    harness.stepSeconds(0.5);
+    EXPECT_EQ(dialog().m_nDialogType, 2);
+    harness.pressBack();
+    harness.stepSeconds(0.5);
+    harness.tap("TestButton");
+    harness.stepSeconds(0.3);
+    EXPECT_EQ(dialog().m_nDialogType, 1);  // too few kanji: the refusal, so the buttons act again
 }
 
 TEST_F(MainMenuTest, ReenteringTheMainMenuRepeatsTheStartUp) {

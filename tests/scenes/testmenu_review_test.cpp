@@ -72,6 +72,18 @@ TEST_F(ReviewTest, YesOpensTheStorePageAndIsNeverAskedAgain) {
     EXPECT_EQ(dialog().m_nDialogType, 0);
 }
 
+TEST_F(ReviewTest, YesKeepsNoConsentWhenTheStorePageDidNotOpenSoTheRequestComesAgain) {
+    harness.engine().platform().urlOpener = [](const std::string&) { return false; };
+    openAndAnswer("DialogYesButton");
+    EXPECT_EQ(harness.urlsOpened().size(), 1u);
+    EXPECT_TRUE(harness.log().contains("could not open address market://details?id="));
+    EXPECT_FALSE(harness.log().contains("opened address"));
+    EXPECT_EQ(prefs().getInt("ReviewOnegai", 0), 0);
+
+    openAndSettle();
+    EXPECT_TRUE(reviewAsked());
+}
+
 TEST_F(ReviewTest, NoStoresTheUtcMomentInTheStoredForm) {
     openAndAnswer("DialogNoButton");
     const std::string stored = prefs().getString("ReviewOnegaiTime", "");

@@ -4,7 +4,8 @@
 
 namespace engine::sdl {
 
-// Hands an address to the system's browser or handler (no shell); false and a log line on failure.
+// Hands an address to the system's browser or handler (no shell). True only when the system took it; false
+// and a log line with the reason when nothing could open it.
 bool openUrl(const std::string& address);
 
 } // namespace engine::sdl
