@@ -31,16 +31,17 @@ target_link_libraries(png_diff PRIVATE engine_sdl)
 target_compile_options(png_diff PRIVATE ${KANJI_WARNINGS})
 
 function(kanji_e2e_test name)
-  cmake_parse_arguments(E2E "NO_PREFERENCES" "EXPECT_RC;SCREENSHOT" "ARGS;EXPECT_LOG;PNG_ARGS" ${ARGN})
+  # PREFERENCES: the run changes preferences, so it must leave a preference file; without it, it must leave none.
+  cmake_parse_arguments(E2E "PREFERENCES" "EXPECT_RC;SCREENSHOT" "ARGS;EXPECT_LOG;PNG_ARGS" ${ARGN})
   string(REPLACE ";" "|" args "${E2E_ARGS}")
   string(REPLACE ";" "|" expect_log "${E2E_EXPECT_LOG}")
   string(REPLACE ";" "|" png_args "${E2E_PNG_ARGS}")
   if(NOT DEFINED E2E_EXPECT_RC)
     set(E2E_EXPECT_RC 0)
   endif()
-  set(expect_preferences ON)
-  if(E2E_NO_PREFERENCES)
-    set(expect_preferences OFF)
+  set(expect_preferences OFF)
+  if(E2E_PREFERENCES)
+    set(expect_preferences ON)
   endif()
   add_test(NAME e2e.${name}
     COMMAND ${CMAKE_COMMAND}
@@ -80,7 +81,6 @@ kanji_e2e_test(missing_font
 kanji_e2e_test(missing_scene
   ARGS --resources ${KANJI_E2E_DIR}/resources --scene NoSuchScene --frames 3
   EXPECT_RC 1
-  NO_PREFERENCES
   EXPECT_LOG "the first scene NoSuchScene does not load")
 
 # The app's own resources and their sample scene: tap the start button, move the slider, screenshot.

@@ -412,6 +412,9 @@ void Engine::step(const FrameInput& frameInput) {
         performSceneLoad(name);
     }
 
+    // Changes to the preferences reach the disk soon after they are made, written on a thread of their own.
+    if (preferences_) preferences_->saveIfDue();
+
     // 9. drawing
     renderer_->render(buildDrawList());
 }
@@ -433,7 +436,7 @@ void Engine::processDestroys() {
 }
 
 void Engine::quit() {
-    if (preferences_ && !preferences_->file().empty()) preferences_->save();
+    if (preferences_) preferences_->flush();
     platform_.quitRequested = true;
 }
 
@@ -488,7 +491,8 @@ void Engine::enterScene(const std::string& name, const SceneSpec& blueprint) {
     canvasMatch_ = 0.5f;
     canvasExpand_ = false;
 
-    if (preferences_ && !preferences_->file().empty()) preferences_->save();
+    // What the old scene changed goes to disk now, without waiting for it.
+    if (preferences_) preferences_->saveSoon();
 
     activeScene_ = blueprint.name.empty() ? name : blueprint.name;
     loadHistory_.push_back(activeScene_);

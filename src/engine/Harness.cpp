@@ -41,6 +41,7 @@ Harness::Harness(const std::filesystem::path& resources)
     engine.setWallClock(wallClock_);
     engine.setAudioOutput(audio_);
     prefs_ = std::make_shared<PreferenceStore>(dataFolder_ / "preferences.xml");
+    prefs_->setTimeSource([clock = clock_] { return clock->now(); });
     prefs_->load();
     engine.setPreferences(prefs_);
     // The harness's desktop opens every address; a test replaces the opener to see a failure.
@@ -50,6 +51,7 @@ Harness::Harness(const std::filesystem::path& resources)
 
 Harness::~Harness() {
     Engine::reset();
+    prefs_.reset();  // lets a background save finish before its folder goes
     Random::setSource(nullptr);
     std::error_code error;
     std::filesystem::remove_all(dataFolder_, error);

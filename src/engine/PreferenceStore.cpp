@@ -1,22 +1,19 @@
 #include "engine/PreferenceStore.h"
 
+#include "engine/DurableFile.h"
 #include "engine/Log.h"
+#include "engine/SaveWorker.h"
 
 #include <algorithm>
 #include <bit>
-#include <cerrno>
 #include <charconv>
+#include <chrono>
+#include <climits>
 #include <cstdint>
 #include <cstring>
-#include <ctime>
 #include <exception>
 #include <pugixml.hpp>
-#include <system_error>
 #include <utility>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace engine {
 namespace {
@@ -26,30 +23,9 @@ using Value = std::variant<int, float, std::string>;
 using Values = std::map<std::string, Value>;
 
 constexpr const char* kRoot = "preferences";
-// Bounds the work spent recovering a damaged file; each attempt parses a prefix once.
-constexpr int kMaxRecoveryAttempts = 64;
-// Bounds the search for a free name for a kept-aside file.
-constexpr int kMaxKeptAsideNames = 1000;
+constexpr const char* kLabel = "preferences file";
 
 std::string quoted(const fs::path& path) { return "\"" + path.string() + "\""; }
-std::string errnoText() { return std::strerror(errno); }
-
-fs::path tempPathFor(const fs::path& file) {
-    fs::path temp = file;
-    temp += ".tmp";
-    return temp;
-}
-
-// Makes a rename or a new file in the folder durable; best effort, since not every file system allows it.
-void syncFolder(const fs::path& file) {
-    const fs::path folder = file.parent_path();
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    if (::fsync(fd) != 0) {
-        // Nothing to do: the rename itself has happened; only its durability is not confirmed.
-    }
-    ::close(fd);
-}
 
 bool sameValue(const Value& a, const Value& b) {
     if (a.index() != b.index()) return false;
@@ -59,41 +35,11 @@ bool sameValue(const Value& a, const Value& b) {
     return a == b;
 }
 
-// --- Reading -------------------------------------------------------------------------------------------
-
-enum class FileState { Missing, Unreadable, Valid, Damaged };
-
-struct Reading {
-    FileState state = FileState::Missing;
-    Values values;       // every entry (Valid) or the entries before the damage (Damaged)
-    std::string problem; // why the file is damaged or unreadable
-};
-
-// Reads a whole file with POSIX calls, so a failure has an errno to report. False with problem and
-// missing set on failure.
-bool readBytes(const fs::path& path, std::string& out, std::string& problem, bool& missing) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        missing = errno == ENOENT;
-        problem = errnoText();
-        return false;
-    }
-    out.clear();
-    char buffer[1 << 16];
-    for (;;) {
-        const ssize_t count = ::read(fd, buffer, sizeof buffer);
-        if (count < 0) {
-            if (errno == EINTR) continue;
-            problem = errnoText();
-            ::close(fd);
-            return false;
-        }
-        if (count == 0) break;
-        out.append(buffer, static_cast<std::size_t>(count));
-    }
-    ::close(fd);
-    return true;
+double steadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
+
+// --- Reading -------------------------------------------------------------------------------------------
 
 template <typename Number>
 std::errc parseNumber(const char* text, Number& value) {
@@ -112,129 +58,123 @@ bool readNumber(const char* text, Number& value, std::string& why) {
     return false;
 }
 
-void readEntries(pugi::xml_node root, const fs::path& path, Values& values) {
-    for (pugi::xml_node node : root.children()) {
-        if (node.type() != pugi::node_element) continue;
-        const std::string type = node.name();
-        const pugi::xml_attribute keyAttribute = node.attribute("key");
-        const pugi::xml_attribute valueAttribute = node.attribute("value");
-        std::string why;
-        if (type != "int" && type != "float" && type != "string") {
-            why = "unknown element";
-        } else if (!keyAttribute) {
-            why = "no key";
-        } else if (!valueAttribute) {
-            why = "no value";
-        } else {
-            const std::string key = keyAttribute.value();
-            const char* text = valueAttribute.value();
-            if (type == "string") {
-                values[key] = std::string(text);
-                continue;
-            }
-            if (type == "int") {
-                int number = 0;
-                if (readNumber(text, number, why)) {
-                    values[key] = number;
-                    continue;
-                }
-            } else {
-                float number = 0.0f;
-                if (readNumber(text, number, why)) {
-                    values[key] = number;
-                    continue;
-                }
-            }
-        }
-        Log::warning("preferences " + quoted(path) + ": skipped <" + type + ">" +
-                     (keyAttribute ? " \"" + std::string(keyAttribute.value()) + "\"" : std::string()) + ": " + why);
-    }
-}
-
-bool parseWhole(const std::string& bytes, pugi::xml_document& document, pugi::xml_parse_result& result) {
-    // UTF-8 is fixed so that offsets in the result are byte offsets into bytes.
-    result = document.load_buffer(bytes.data(), bytes.size(), pugi::parse_default, pugi::encoding_utf8);
-    return result && std::strcmp(document.document_element().name(), kRoot) == 0;
-}
-
-// Recovers the complete entries written before the damage: tries prefixes of the file that end at a '>'
-// before the error point, longest first, each with the root closed after it; the first that parses holds
-// exactly the entries that were whole.
-void recoverPrefix(const std::string& bytes, std::ptrdiff_t errorOffset, const fs::path& path, Values& values) {
-    std::size_t end = std::min(bytes.size(), static_cast<std::size_t>(std::max<std::ptrdiff_t>(errorOffset, 0)));
-    std::string candidate;
-    for (int attempt = 0; attempt < kMaxRecoveryAttempts && end > 0; ++attempt) {
-        const std::size_t close = bytes.rfind('>', end - 1);
-        if (close == std::string::npos) return;
-        candidate.assign(bytes, 0, close + 1);
-        candidate += "</preferences>";
-        pugi::xml_document document;
-        pugi::xml_parse_result result;
-        if (parseWhole(candidate, document, result)) {
-            readEntries(document.document_element(), path, values);
+// Reads one entry element into values; anything else is skipped with a warning.
+void readEntry(pugi::xml_node node, const fs::path& path, Values& values) {
+    const std::string type = node.name();
+    const pugi::xml_attribute keyAttribute = node.attribute("key");
+    const pugi::xml_attribute valueAttribute = node.attribute("value");
+    std::string why;
+    if (type != "int" && type != "float" && type != "string") {
+        why = "unknown element";
+    } else if (!keyAttribute) {
+        why = "no key";
+    } else if (!valueAttribute) {
+        why = "no value";
+    } else {
+        const std::string key = keyAttribute.value();
+        const char* text = valueAttribute.value();
+        if (type == "string") {
+            values[key] = std::string(text);
             return;
         }
-        end = close;
-    }
-}
-
-Reading readFile(const fs::path& path, bool recover) {
-    Reading reading;
-    std::string bytes;
-    bool missing = false;
-    if (!readBytes(path, bytes, reading.problem, missing)) {
-        reading.state = missing ? FileState::Missing : FileState::Unreadable;
-        return reading;
-    }
-    pugi::xml_document document;
-    pugi::xml_parse_result result;
-    if (parseWhole(bytes, document, result)) {
-        reading.state = FileState::Valid;
-        readEntries(document.document_element(), path, reading.values);
-        return reading;
-    }
-    reading.state = FileState::Damaged;
-    if (!result) {
-        reading.problem = std::string(result.description()) + " at byte " + std::to_string(result.offset);
-        if (recover) recoverPrefix(bytes, result.offset, path, reading.values);
-    } else {
-        reading.problem = std::string("the root element is <") + document.document_element().name() + ">, not <" +
-                          kRoot + ">";
-    }
-    return reading;
-}
-
-// True when a was written strictly after b; false when either time is unknown.
-bool newerThan(const fs::path& a, const fs::path& b) {
-    std::error_code errorA;
-    std::error_code errorB;
-    const auto timeA = fs::last_write_time(a, errorA);
-    const auto timeB = fs::last_write_time(b, errorB);
-    return !errorA && !errorB && timeA > timeB;
-}
-
-// Moves a damaged file to <file>.damaged-<UTC time>[-N], never over an existing file. Returns the new
-// name, or an empty path (with problem set) when it could not be moved.
-fs::path keepAside(const fs::path& file, std::string& problem) {
-    const std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    char stamp[32] = "unknown-time";
-    if (::gmtime_r(&now, &utc) != nullptr) std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
-    const std::string base = file.string() + ".damaged-" + stamp;
-    for (int n = 1; n <= kMaxKeptAsideNames; ++n) {
-        const fs::path target = n == 1 ? fs::path(base) : fs::path(base + "-" + std::to_string(n));
-        std::error_code error;
-        const fs::file_status status = fs::symlink_status(target, error);
-        if (status.type() != fs::file_type::not_found) continue; // taken, or cannot tell: try another name
-        if (::rename(file.c_str(), target.c_str()) != 0) {
-            problem = errnoText();
-            return {};
+        if (type == "int") {
+            int number = 0;
+            if (readNumber(text, number, why)) {
+                values[key] = number;
+                return;
+            }
+        } else {
+            float number = 0.0f;
+            if (readNumber(text, number, why)) {
+                values[key] = number;
+                return;
+            }
         }
-        syncFolder(file);
-        return target;
     }
-    problem = "no free name";
-    return {};
+    Log::warning("preferences " + quoted(path) + ": skipped <" + type + ">" +
+                 (keyAttribute ? " \"" + std::string(keyAttribute.value()) + "\"" : std::string()) + ": " + why);
+}
+
+void readEntries(pugi::xml_node root, const fs::path& path, Values& values) {
+    for (pugi::xml_node node : root.children())
+        if (node.type() == pugi::node_element) readEntry(node, path, values);
+}
+
+// Text in the root: the store never writes any, so it is what is left of an entry that lost its "<".
+bool holdsText(pugi::xml_node root) {
+    for (pugi::xml_node node : root.children())
+        if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) return true;
+    return false;
+}
+
+// True when bytes are a whole preference file; otherwise problem says why.
+bool parseWhole(const std::string& bytes, pugi::xml_document& document, std::string& problem) {
+    // UTF-8 is fixed so that offsets in the result are byte offsets into bytes.
+    const pugi::xml_parse_result result =
+        document.load_buffer(bytes.data(), bytes.size(), pugi::parse_default, pugi::encoding_utf8);
+    const pugi::xml_node root = document.document_element();
+    if (!result)
+        problem = std::string(result.description()) + " at byte " + std::to_string(result.offset);
+    else if (std::strcmp(root.name(), kRoot) != 0)
+        problem = std::string("the root element is <") + root.name() + ">, not <" + kRoot + ">";
+    else if (holdsText(root))
+        problem = "text where an entry should be";
+    else
+        return true;
+    return false;
+}
+
+// Where the tag that starts at bytes[start] ('<') ends: after the '>' that closes it outside quotes, or at
+// the next '<' or the end of the bytes, whichever comes first. A '<' never occurs inside a tag the store
+// wrote (values escape it), so damage inside one entry never swallows the next.
+std::size_t tagEnd(const std::string& bytes, std::size_t start) {
+    char quote = 0;
+    for (std::size_t i = start + 1; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (c == '<') return i;
+        if (quote != 0) {
+            if (c == quote) quote = 0;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == '>') {
+            return i + 1;
+        }
+    }
+    return bytes.size();
+}
+
+bool isEntryTag(std::string_view tag) {
+    for (std::string_view name : {"<int", "<float", "<string"})
+        if (tag.size() > name.size() && tag.substr(0, name.size()) == name &&
+            std::strchr(" \t\r\n", tag[name.size()]) != nullptr)
+            return true;
+    return false;
+}
+
+// Recovers every entry of a damaged file that can still be read, wherever the damage is: each entry tag is
+// read on its own, closed as an empty element whatever ended it (so a lost "/" or ">" costs nothing), and
+// a tag the damage touched beyond that simply does not parse.
+void recoverEntries(const std::string& bytes, const fs::path& path, Values& values) {
+    std::string candidate;
+    for (std::size_t at = bytes.find('<'); at != std::string::npos;) {
+        const std::size_t end = tagEnd(bytes, at);
+        std::string_view tag(bytes.data() + at, end - at);
+        if (isEntryTag(tag)) {
+            auto trim = [&tag] {
+                while (!tag.empty() && std::strchr(" \t\r\n", tag.back()) != nullptr) tag.remove_suffix(1);
+            };
+            if (tag.back() == '>') tag.remove_suffix(1);
+            trim();
+            if (!tag.empty() && tag.back() == '/') tag.remove_suffix(1);
+            trim();
+            candidate.assign(tag);
+            candidate += "/>";
+            pugi::xml_document document;
+            if (document.load_buffer(candidate.data(), candidate.size(), pugi::parse_default, pugi::encoding_utf8))
+                readEntry(document.document_element(), path, values);
+        }
+        at = bytes.find('<', end);
+    }
 }
 
 // --- Writing -------------------------------------------------------------------------------------------
@@ -279,43 +219,28 @@ std::string serialize(const Values& values) {
     return std::move(writer.text);
 }
 
-// Writes, fsyncs and closes a new file. False with problem set on any failure.
-bool writeDurably(const fs::path& path, const std::string& text, std::string& problem) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        problem = "cannot create " + quoted(path) + ": " + errnoText();
-        return false;
-    }
-    std::size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t count = ::write(fd, text.data() + written, text.size() - written);
-        if (count < 0) {
-            if (errno == EINTR) continue;
-            problem = "cannot write " + quoted(path) + ": " + errnoText();
-            ::close(fd);
-            return false;
-        }
-        written += static_cast<std::size_t>(count);
-    }
-    if (::fsync(fd) != 0) {
-        problem = "cannot flush " + quoted(path) + ": " + errnoText();
-        ::close(fd);
-        return false;
-    }
-    if (::close(fd) != 0) {
-        problem = "cannot close " + quoted(path) + ": " + errnoText();
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
-PreferenceStore::PreferenceStore(std::filesystem::path file) : file_(std::move(file)) {}
+struct PreferenceStore::Writer {
+    explicit Writer(const fs::path& file) : durable(file, kLabel) {}
+    DurableFile durable;
+    std::unique_ptr<SaveWorker> worker;  // after durable: it writes through it until it ends
+};
+
+PreferenceStore::PreferenceStore(std::filesystem::path file)
+    : file_(std::move(file)), now_(steadySeconds), writer_(std::make_unique<Writer>(file_)) {}
+
+PreferenceStore::~PreferenceStore() { writer_.reset(); }
+
+void PreferenceStore::setTimeSource(std::function<double()> now) { now_ = now ? std::move(now) : steadySeconds; }
 
 void PreferenceStore::load() {
+    // The file is read only while no save is writing it.
+    if (writer_->worker) writer_->worker->wait(lastSubmitted_);
+    failureSeen_ = lastSubmitted_;
     values_.clear();
     dirty_ = false;
+    changedAt_.reset();
     try {
         loadFiles();
     } catch (const std::exception& exception) {
@@ -328,86 +253,130 @@ void PreferenceStore::load() {
 }
 
 void PreferenceStore::loadFiles() {
-    const fs::path temp = tempPathFor(file_);
-    Reading saved = readFile(file_, true);
-    Reading pending = readFile(temp, false);
-
-    // A complete temporary file is a save that was interrupted between its flush and its rename, so it is
-    // newer than the file; only a file with a strictly later time (a clock change, a copy) wins over it.
-    const bool usePending =
-        pending.state == FileState::Valid && !(saved.state == FileState::Valid && newerThan(file_, temp));
-
-    if (saved.state == FileState::Unreadable) {
-        Log::error("preferences file " + quoted(file_) + " cannot be read (" + saved.problem + "); starting without it");
-    } else if (saved.state == FileState::Damaged) {
-        std::string problem;
-        const fs::path keptAs = keepAside(file_, problem);
-        Log::error("preferences file " + quoted(file_) + " is damaged (" + saved.problem + "); " +
-                   (keptAs.empty() ? "it could not be kept aside (" + problem + ")" : "kept aside as " + quoted(keptAs)) +
-                   (usePending ? "" : "; recovered " + std::to_string(saved.values.size()) + " entries"));
-    }
-
-    if (usePending) {
-        Log::warning("preferences: using " + quoted(temp) + ", a complete save that was interrupted before its rename");
-        values_ = std::move(pending.values);
-        if (::rename(temp.c_str(), file_.c_str()) == 0) {
-            syncFolder(file_);
-        } else {
-            Log::error("preferences: cannot rename " + quoted(temp) + " to " + quoted(file_) + ": " + errnoText());
-            dirty_ = true;
+    Values fromFile;
+    Values fromTemporary;
+    const auto parse = [&](const std::string& bytes, bool temporary, std::string& problem) {
+        Values& into = temporary ? fromTemporary : fromFile;
+        pugi::xml_document document;
+        if (parseWhole(bytes, document, problem)) {
+            readEntries(document.document_element(), file_, into);
+            return true;
         }
-        return;
+        if (!temporary) recoverEntries(bytes, file_, into);
+        return false;
+    };
+    switch (writer_->durable.load(parse)) {
+    case DurableFile::Loaded::Nothing:
+        break;
+    case DurableFile::Loaded::File:
+        values_ = std::move(fromFile);
+        break;
+    case DurableFile::Loaded::Temporary:
+        values_ = std::move(fromTemporary);
+        break;
+    case DurableFile::Loaded::TemporaryNotInPlace:
+        values_ = std::move(fromTemporary);
+        changed();
+        break;
+    case DurableFile::Loaded::Recovered:
+        Log::error("preferences: recovered " + std::to_string(fromFile.size()) + " entries from the damaged " +
+                   quoted(file_));
+        values_ = std::move(fromFile);
+        // What memory holds is not on disk: the next save writes it.
+        changed();
+        break;
     }
+}
 
-    if (pending.state != FileState::Missing) {
-        const std::string why = pending.state == FileState::Valid ? "older than the file" : "incomplete";
-        Log::warning("preferences: removing the leftover " + quoted(temp) + " (" + why + ")");
-        if (::unlink(temp.c_str()) != 0)
-            Log::warning("preferences: cannot remove " + quoted(temp) + ": " + errnoText());
+void PreferenceStore::changed() {
+    dirty_ = true;
+    if (!changedAt_) changedAt_ = now_();
+}
+
+std::uint64_t PreferenceStore::startSave() {
+    Writer& writer = *writer_;
+    if (!writer.worker) {
+        writer.worker = std::make_unique<SaveWorker>([this, &writer](const std::string& text) {
+            std::string problem;
+            if (writer.durable.replace(text, problem)) return true;
+            Log::error("preferences: cannot save " + quoted(file_) + ": " + problem);
+            return false;
+        });
     }
+    std::string text = serialize(values_);
+    dirty_ = false;
+    changedAt_.reset();
+    lastSubmitted_ = writer.worker->submit(std::move(text));
+    return lastSubmitted_;
+}
 
-    if (saved.state == FileState::Valid || saved.state == FileState::Damaged) values_ = std::move(saved.values);
-    // What memory holds is not on disk: let the next save write it.
-    if (saved.state == FileState::Damaged) dirty_ = true;
+void PreferenceStore::collectFailures() const {
+    if (!writer_->worker) return;
+    const SaveWorker::Progress progress = writer_->worker->progress();
+    if (progress.lastDone == failureSeen_) return;
+    failureSeen_ = progress.lastDone;
+    // A failed snapshot with a newer one still on its way is covered by that one.
+    if (!progress.lastSucceeded && progress.lastDone == lastSubmitted_) dirty_ = true;
 }
 
 bool PreferenceStore::save() {
-    try {
-        std::error_code error;
-        const fs::path folder = file_.parent_path();
-        if (!folder.empty()) {
-            fs::create_directories(folder, error);
-            if (error) {
-                Log::error("preferences: cannot save " + quoted(file_) + ": cannot create the folder " + quoted(folder) +
-                           ": " + error.message());
-                return false;
-            }
-        }
-        const fs::path temp = tempPathFor(file_);
-        std::string problem;
-        if (!writeDurably(temp, serialize(values_), problem)) {
-            ::unlink(temp.c_str());
-            Log::error("preferences: cannot save " + quoted(file_) + ": " + problem);
-            return false;
-        }
-        if (::rename(temp.c_str(), file_.c_str()) != 0) {
-            const std::string reason = errnoText();
-            ::unlink(temp.c_str());
-            Log::error("preferences: cannot save " + quoted(file_) + ": cannot rename " + quoted(temp) + " over it: " +
-                       reason);
-            return false;
-        }
-        syncFolder(file_);
-        dirty_ = false;
-        ++saveCount_;
-        return true;
-    } catch (const std::exception& exception) {
-        Log::error("preferences: cannot save " + quoted(file_) + ": " + exception.what());
-        return false;
-    } catch (...) {
-        Log::error("preferences: cannot save " + quoted(file_));
+    if (file_.empty()) {
+        Log::error("preferences: no file to save to");
         return false;
     }
+    try {
+        const std::uint64_t ticket = startSave();
+        const bool ok = writer_->worker->wait(ticket);
+        collectFailures();
+        return ok;
+    } catch (const std::exception& exception) {
+        Log::error("preferences: cannot save " + quoted(file_) + ": " + exception.what());
+    } catch (...) {
+        Log::error("preferences: cannot save " + quoted(file_));
+    }
+    dirty_ = true;
+    return false;
+}
+
+void PreferenceStore::saveIfDue() {
+    if (file_.empty()) return;
+    collectFailures();
+    if (dirty_ && changedAt_ && now_() - *changedAt_ >= kSaveDelay) saveSoon();
+}
+
+void PreferenceStore::saveSoon() {
+    if (file_.empty()) return;
+    collectFailures();
+    if (!dirty_) return;
+    try {
+        startSave();
+    } catch (const std::exception& exception) {
+        Log::error("preferences: cannot save " + quoted(file_) + ": " + exception.what());
+        dirty_ = true;
+    }
+}
+
+bool PreferenceStore::flush() {
+    if (file_.empty()) return true;
+    collectFailures();
+    if (dirty_) return save();
+    return waitForSaves();
+}
+
+bool PreferenceStore::waitForSaves() {
+    if (!writer_->worker) return true;
+    const bool ok = writer_->worker->wait(lastSubmitted_);
+    collectFailures();
+    return ok;
+}
+
+bool PreferenceStore::dirty() const {
+    collectFailures();
+    return dirty_;
+}
+
+int PreferenceStore::saveCount() const {
+    return writer_->worker ? static_cast<int>(writer_->worker->progress().written) : 0;
 }
 
 int PreferenceStore::getInt(const std::string& key, int fallback) const {
@@ -439,7 +408,7 @@ void PreferenceStore::set(const std::string& key, Value value) {
     } else {
         values_.emplace(key, std::move(value));
     }
-    dirty_ = true;
+    changed();
 }
 
 void PreferenceStore::setInt(const std::string& key, int value) { set(key, Value(std::in_place_type<int>, value)); }
@@ -451,13 +420,13 @@ void PreferenceStore::setString(const std::string& key, const std::string& value
 bool PreferenceStore::hasKey(const std::string& key) const { return values_.count(key) != 0; }
 
 void PreferenceStore::deleteKey(const std::string& key) {
-    if (values_.erase(key) != 0) dirty_ = true;
+    if (values_.erase(key) != 0) changed();
 }
 
 void PreferenceStore::deleteAll() {
     if (values_.empty()) return;
     values_.clear();
-    dirty_ = true;
+    changed();
 }
 
 } // namespace engine

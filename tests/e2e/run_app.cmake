@@ -2,7 +2,8 @@
 #   APP, WORK (a fresh folder; the app runs in it and keeps its data in WORK/data), ARGS ("|"-separated),
 #   EXPECT_RC (default 0), EXPECT_LOG ("|"-separated fragments the output must hold),
 #   SCREENSHOT (a file in WORK that must exist), PNG_CHECK and PNG_ARGS ("|"-separated) to check it,
-#   EXPECT_PREFERENCES (ON: WORK/data/preferences.xml must be a preference file).
+#   EXPECT_PREFERENCES (ON: WORK/data/preferences.xml must be a preference file; OFF: the run changed no
+#   preference, so it must have written none).
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 string(REPLACE "|" ";" args "${ARGS}")
@@ -40,8 +41,8 @@ if(SCREENSHOT)
     message(FATAL_ERROR "the screenshot ${SCREENSHOT} fails its check")
   endif()
 endif()
+set(prefs "${WORK}/data/preferences.xml")
 if(EXPECT_PREFERENCES)
-  set(prefs "${WORK}/data/preferences.xml")
   if(NOT EXISTS "${prefs}")
     message(FATAL_ERROR "no preference file ${prefs}")
   endif()
@@ -50,4 +51,6 @@ if(EXPECT_PREFERENCES)
   if(root EQUAL -1)
     message(FATAL_ERROR "${prefs} is not a preference file:\n${content}")
   endif()
+elseif(EXISTS "${prefs}")
+  message(FATAL_ERROR "${prefs} was written, but nothing changed")
 endif()

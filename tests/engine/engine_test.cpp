@@ -364,3 +364,40 @@ TEST_F(EngineTest, ExpandFitShowsTheWholeCanvasAndPositionsBeyondItsEdgeStayBeyo
     engine.setCanvas({720.0f, 1280.0f}, 0.5f, false);
     EXPECT_LT(engine.visibleHalfSize().x, 360.0f);
 }
+
+// The preference file follows the changes within a fraction of a second, is written only when something
+// changed, and a scene load or quit saves what the frame schedule has not yet.
+TEST_F(EngineTest, PreferencesReachTheDiskSoonAfterAChangeAndOnlyWhenSomethingChanged) {
+    PreferenceStore& prefs = harness.prefs();
+    const auto onDisk = [&](const std::string& key) {
+        EXPECT_TRUE(prefs.waitForSaves());
+        PreferenceStore disk(prefs.file());
+        disk.load();
+        return disk.getInt(key, -1);
+    };
+    ASSERT_TRUE(harness.loadScene("First"));
+    harness.loadScene("Second");
+    harness.step(10);
+    EXPECT_FALSE(std::filesystem::exists(prefs.file())) << "nothing changed, nothing written";
+
+    prefs.setInt("count", 1);
+    harness.stepSeconds(PreferenceStore::kSaveDelay - 0.1);
+    EXPECT_EQ(prefs.saveCount(), 0);
+    harness.stepSeconds(0.2);
+    EXPECT_EQ(onDisk("count"), 1);
+    EXPECT_EQ(prefs.saveCount(), 1);
+
+    harness.engine().loadScene("First");
+    harness.step(10);
+    EXPECT_EQ(prefs.saveCount(), 1) << "a scene load with nothing changed writes nothing";
+
+    prefs.setInt("count", 2);
+    harness.engine().loadScene("Second");
+    harness.step();
+    EXPECT_EQ(onDisk("count"), 2) << "a scene load hands the change over without the wait";
+
+    prefs.setInt("count", 3);
+    harness.engine().quit();
+    EXPECT_EQ(onDisk("count"), 3);
+    EXPECT_EQ(prefs.saveCount(), 3);
+}

@@ -41,7 +41,11 @@ class PreferenceStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
         static std::atomic<int> counter{0};
-        dir_ = fs::temp_directory_path() /
+        // A memory file system where there is one: the damage tables load hundreds of files, and each load of
+        // a damaged one syncs its folder.
+        std::error_code error;
+        const fs::path base = fs::is_directory("/dev/shm", error) ? fs::path("/dev/shm") : fs::temp_directory_path();
+        dir_ = base /
                ("preference_store_test_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
@@ -238,41 +242,82 @@ TEST_F(PreferenceStoreTest, MissingFileIsAnEmptyStoreAndSaveCreatesTheFolder) {
     EXPECT_EQ(loaded.getString("name"), "学生");
 }
 
-// Recovery keeps the entries that were complete before the damage. The reference file holds
-// a=1, b=2.5, c="漢字", d=4 in this order.
-TEST_F(PreferenceStoreTest, DamagedFileIsKeptAsideAndWhatPrecedesTheDamageIsRecovered) {
-    std::string good;
-    {
-        PreferenceStore store(caseFolder("reference") / "preferences.xml");
-        store.setInt("a", 1);
-        store.setFloat("b", 2.5f);
-        store.setString("c", "漢字");
-        store.setInt("d", 4);
-        ASSERT_TRUE(store.save());
-        good = readAll(store.file());
+// The reference file for damage: one entry of each type and a few more, with keys that no single changed byte
+// turns into one another.
+struct Reference {
+    std::string bytes;
+    std::vector<std::string> keys;                         // in file order
+    std::vector<std::pair<std::size_t, std::size_t>> spans;  // each entry's bytes, from '<' to past "/>"
+};
+
+Reference referenceFile(const fs::path& folder) {
+    PreferenceStore store(folder / "preferences.xml");
+    store.setInt("alpha", 1);
+    store.setFloat("bravo", 2.5f);
+    store.setString("charlie", "漢字 \"かな\" & <カナ>");
+    store.setInt("delta", -2147483647 - 1);
+    store.setInt("echo", 2147483647);
+    EXPECT_TRUE(store.save());
+    Reference reference;
+    reference.bytes = readAll(store.file());
+    reference.keys = {"alpha", "bravo", "charlie", "delta", "echo"};
+    for (const std::string& key : reference.keys) {
+        const std::size_t keyAt = reference.bytes.find("key=\"" + key + "\"");
+        const std::size_t start = reference.bytes.rfind('<', keyAt);
+        reference.spans.emplace_back(start, reference.bytes.find("/>", keyAt) + 2);
     }
-    const std::size_t elementC = good.find("<string key=\"c\"");
-    const std::size_t afterB = good.find('\n', good.find("<float key=\"b\"")) + 1;
+    return reference;
+}
+
+// Which keys a store holds with exactly the reference's values.
+std::string intactKeys(const PreferenceStore& store, const Reference& reference) {
+    std::string found;
+    auto add = [&](const std::string& key, bool same) { found += same ? key.substr(0, 1) : std::string(); };
+    add("alpha", store.getInt("alpha", 0) == 1);
+    add("bravo", store.getFloat("bravo", 0.0f) == 2.5f);
+    add("charlie", store.getString("charlie") == "漢字 \"かな\" & <カナ>");
+    add("delta", store.hasKey("delta") && store.getInt("delta", 0) == -2147483647 - 1);
+    add("echo", store.getInt("echo", 0) == 2147483647);
+    (void)reference;
+    return found;
+}
+
+// A damaged file is kept aside, and every entry the damage did not touch comes back, wherever the damage is.
+TEST_F(PreferenceStoreTest, DamagedFileIsKeptAsideAndEveryIntactEntryIsRecovered) {
+    const Reference ref = referenceFile(caseFolder("reference"));
+    const std::string& good = ref.bytes;
+    const auto span = [&](std::size_t entry) { return ref.spans[entry]; };
+    const auto cut = [&](std::size_t from, std::size_t to) { return good.substr(0, from) + good.substr(to); };
+    const auto insert = [&](std::size_t at, const std::string& what) { return good.substr(0, at) + what + good.substr(at); };
+    const std::size_t slashOfB = span(1).second - 2;
+    const std::size_t valueOfD = good.find("value=", span(3).first) + 7;
     const std::size_t rootEnd = good.find("</preferences>");
-    ASSERT_NE(elementC, std::string::npos);
-    ASSERT_NE(rootEnd, std::string::npos);
 
     struct Case {
         std::string name;
         std::string bytes;
-        std::string recovered; // keys expected back, in order
+        std::string recovered;  // first letters of the keys expected back with their values
+        bool wellFormed = false;  // still XML: read as it is, the bad entry skipped with a warning
     };
     const std::vector<Case> cases = {
-        {"truncated mid-element", good.substr(0, elementC + 12), "ab"},
+        {"a lost \"/\" keeps the element open", cut(slashOfB, slashOfB + 1), "abcde"},
+        {"a lost \"/>\"", cut(slashOfB, slashOfB + 2), "abcde"},
+        {"a lost \"<\"", cut(span(1).first, span(1).first + 1), "acde"},
+        {"a cut in the middle of an entry", cut(span(2).first + 10, span(2).second - 5), "abde"},
+        {"a cut across two entries", cut(span(1).first + 3, span(2).first + 9), "ade"},
+        {"a bad value", insert(valueOfD, "x"), "abce", true},
+        {"a stray quote", insert(span(1).first + 10, "\""), "acde"},
+        {"truncated inside an entry", good.substr(0, span(2).first + 12), "ab"},
         {"truncated inside a kanji value", good.substr(0, good.find("漢字") + 4), "ab"},
-        {"truncated before the root closes", good.substr(0, rootEnd), "abcd"},
+        {"truncated before the root closes", good.substr(0, rootEnd), "abcde"},
+        {"garbage inside", insert(span(1).second, "<<\xff\xfe"), "abcde"},
+        {"garbage after the root", good + "\x01<<not xml", "abcde"},
+        {"NUL bytes inside", insert(span(1).second, std::string(8, '\0')), "abcde"},
+        {"the root renamed", "<settings>" + good.substr(span(0).first, rootEnd - span(0).first) + "</settings>",
+         "abcde"},
         {"garbage bytes", std::string("\x00\xff\xfe\x01<<&&\x7f junk", 15), ""},
         {"empty file", "", ""},
         {"only whitespace", "  \n\t", ""},
-        {"garbage inside", good.substr(0, afterB) + "<<\xff\xfe" + good.substr(afterB), "ab"},
-        {"garbage after the root", good + "\x01<<not xml", "abcd"},
-        {"NUL bytes inside", good.substr(0, afterB) + std::string(8, '\0') + good.substr(afterB), "ab"},
-        {"another root element", "<settings><int key=\"a\" value=\"1\"/></settings>", ""},
     };
 
     for (const auto& c : cases) {
@@ -284,24 +329,19 @@ TEST_F(PreferenceStoreTest, DamagedFileIsKeptAsideAndWhatPrecedesTheDamageIsReco
         PreferenceStore store(folder / "preferences.xml");
         store.load();
 
+        EXPECT_EQ(intactKeys(store, ref), c.recovered);
         const auto kept = keptAside(folder);
-        ASSERT_EQ(kept.size(), 1u);
-        EXPECT_EQ(readAll(kept[0]), c.bytes) << "the damaged file is kept as it was";
-        EXPECT_FALSE(fs::exists(store.file()));
-        EXPECT_TRUE(log.contains("damaged"));
-        EXPECT_TRUE(log.contains(kept[0].string()));
-
-        std::string recovered;
-        for (const char* key : {"a", "b", "c", "d"})
-            if (store.hasKey(key)) recovered += key;
-        EXPECT_EQ(recovered, c.recovered);
-        if (store.hasKey("b")) {
-            EXPECT_EQ(store.getFloat("b"), 2.5f);
+        if (c.wellFormed) {
+            EXPECT_TRUE(kept.empty());
+            EXPECT_TRUE(log.contains("skipped"));
+        } else {
+            ASSERT_EQ(kept.size(), 1u);
+            EXPECT_EQ(readAll(kept[0]), c.bytes) << "the damaged file is kept as it was";
+            EXPECT_FALSE(fs::exists(store.file()));
+            EXPECT_TRUE(log.contains("damaged"));
+            EXPECT_TRUE(log.contains(kept[0].string()));
+            EXPECT_TRUE(store.dirty()) << "a save must write the recovered state back";
         }
-        if (store.hasKey("c")) {
-            EXPECT_EQ(store.getString("c"), "漢字");
-        }
-        EXPECT_TRUE(store.dirty()) << "a save must write the recovered state back";
 
         store.setInt("after", 5);
         ASSERT_TRUE(store.save());
@@ -310,8 +350,43 @@ TEST_F(PreferenceStoreTest, DamagedFileIsKeptAsideAndWhatPrecedesTheDamageIsReco
         reloaded.load();
         EXPECT_TRUE(log.lines().empty());
         EXPECT_EQ(reloaded.getInt("after"), 5);
-        EXPECT_EQ(reloaded.hasKey("a"), store.hasKey("a"));
+        EXPECT_EQ(intactKeys(reloaded, ref), c.recovered);
     }
+}
+
+// One changed byte anywhere, with the values that break XML most: every entry that does not hold that byte
+// comes back with its value.
+TEST_F(PreferenceStoreTest, OneChangedByteAnywhereLosesAtMostTheEntryItHits) {
+    const Reference ref = referenceFile(caseFolder("reference"));
+    const fs::path folder = caseFolder("flips");
+    const fs::path file = folder / "preferences.xml";
+    int damaged = 0;
+    for (std::size_t at = 0; at < ref.bytes.size(); ++at) {
+        for (const char replacement : {'\0', '<', '>', '"', 'x'}) {
+            std::string bytes = ref.bytes;
+            if (bytes[at] == replacement) continue;
+            bytes[at] = replacement;
+            SCOPED_TRACE("byte " + std::to_string(at) + " becomes " + std::to_string(int(replacement)));
+            fs::remove_all(folder);
+            fs::create_directories(folder);
+            writeAll(file, bytes);
+            PreferenceStore store(file);
+            store.load();
+            damaged += keptAside(folder).empty() ? 0 : 1;
+            std::string expected;
+            for (std::size_t entry = 0; entry < ref.keys.size(); ++entry) {
+                const auto [start, end] = ref.spans[entry];
+                if (at < start || at >= end) expected += ref.keys[entry].substr(0, 1);
+            }
+            std::string found = intactKeys(store, ref);
+            // The entry that was hit may survive too (a changed space, say); only the others are required.
+            std::string required;
+            for (char key : found)
+                if (expected.find(key) != std::string::npos) required += key;
+            ASSERT_EQ(required, expected);
+        }
+    }
+    EXPECT_GT(damaged, 0);
 }
 
 // Whatever the cut, load never fails, recovers a leading run of the entries with their exact values, and
@@ -458,6 +533,118 @@ TEST_F(PreferenceStoreTest, FailedSaveIsReportedAndKeepsMemory) {
         EXPECT_EQ(loaded.getInt("level"), 3);
         EXPECT_EQ(loaded.getString("name"), "漢字");
     }
+}
+
+} // namespace
+
+namespace {
+
+// The save schedule, on a clock the test moves.
+class PreferenceSaveScheduleTest : public PreferenceStoreTest {
+protected:
+    void SetUp() override {
+        PreferenceStoreTest::SetUp();
+        store_ = std::make_unique<PreferenceStore>(dir_ / "preferences.xml");
+        store_->setTimeSource([this] { return now_; });
+        store_->load();
+    }
+    // What the file holds for a key once every save handed over has finished (-1: no file or no key).
+    int onDisk(const std::string& key) {
+        store_->waitForSaves();
+        if (!fs::exists(store_->file())) return -1;
+        PreferenceStore disk(store_->file());
+        disk.load();
+        return disk.getInt(key, -1);
+    }
+    double now_ = 100.0;
+    std::unique_ptr<PreferenceStore> store_;
+};
+
+TEST_F(PreferenceSaveScheduleTest, ChangesReachTheDiskSoonInOneCoalescedSave) {
+    PreferenceStore& store = *store_;
+    for (double at : {0.0, 0.2, 0.4}) {
+        now_ = 100.0 + at;
+        store.setInt("count", store.getInt("count") + 1);
+        store.saveIfDue();
+    }
+    now_ = 100.0 + PreferenceStore::kSaveDelay - 0.01;
+    store.saveIfDue();
+    EXPECT_EQ(store.saveCount(), 0) << "the first change waits for the ones that follow";
+    EXPECT_TRUE(store.dirty());
+
+    now_ = 100.0 + PreferenceStore::kSaveDelay;
+    store.saveIfDue();
+    EXPECT_FALSE(store.dirty()) << "handed over at once";
+    EXPECT_EQ(onDisk("count"), 3);
+    EXPECT_EQ(store.saveCount(), 1);
+
+    // A change after that save starts a new wait of its own.
+    now_ = 200.0;
+    store.setInt("count", 4);
+    store.saveIfDue();
+    now_ = 200.0 + PreferenceStore::kSaveDelay;
+    store.saveIfDue();
+    EXPECT_EQ(onDisk("count"), 4);
+    EXPECT_EQ(store.saveCount(), 2);
+}
+
+TEST_F(PreferenceSaveScheduleTest, NothingIsWrittenWhileNothingChanged) {
+    PreferenceStore& store = *store_;
+    store.setInt("level", 1);
+    store.setInt("level", 1);
+    ASSERT_TRUE(store.save());
+    const auto written = fs::last_write_time(store.file());
+    for (int frame = 0; frame < 5; ++frame) {
+        now_ += 10.0;
+        store.setInt("level", 1);  // the value it already holds
+        store.saveIfDue();
+        store.saveSoon();
+    }
+    EXPECT_TRUE(store.flush());
+    EXPECT_EQ(store.saveCount(), 1);
+    EXPECT_EQ(fs::last_write_time(store.file()), written);
+}
+
+TEST_F(PreferenceSaveScheduleTest, AFailedBackgroundSaveIsLoggedAndTriedAgainWithTheNextChange) {
+    PreferenceStore& store = *store_;
+    fs::create_directories(store.file() / "in-the-way");  // a folder where the file goes
+    LogCapture log;
+    store.setInt("count", 1);
+    now_ += PreferenceStore::kSaveDelay;
+    store.saveIfDue();
+    EXPECT_FALSE(store.waitForSaves());
+    EXPECT_TRUE(log.contains("cannot save"));
+    EXPECT_TRUE(store.dirty()) << "what failed to save is unsaved";
+    EXPECT_EQ(store.getInt("count"), 1);
+
+    fs::remove_all(store.file());
+    now_ += 10.0;
+    store.setInt("other", 2);
+    store.saveIfDue();
+    EXPECT_EQ(store.saveCount(), 0) << "the retry waits like any change";
+    now_ += PreferenceStore::kSaveDelay;
+    store.saveIfDue();
+    EXPECT_EQ(onDisk("count"), 1);
+    EXPECT_EQ(onDisk("other"), 2);
+}
+
+TEST_F(PreferenceSaveScheduleTest, AnImmediateSaveAndABackgroundOneNeverLoseEachOthersChanges) {
+    PreferenceStore& store = *store_;
+    // Saves handed over in quick succession, some waited for and some not, end with the newest state.
+    for (int i = 1; i <= 50; ++i) {
+        store.setInt("count", i);
+        if (i % 7 == 0)
+            ASSERT_TRUE(store.save());
+        else
+            store.saveSoon();
+    }
+    EXPECT_EQ(onDisk("count"), 50);
+    EXPECT_FALSE(fs::exists(fs::path(store.file()) += ".tmp"));
+    // Loading waits for the writer, so it reads what was saved last.
+    store.setInt("count", 51);
+    store.saveSoon();
+    store.load();
+    EXPECT_EQ(store.getInt("count"), 51);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "engine/PreferenceStore.h"
 
 #include <algorithm>
+#include <limits>
 
 using engine::Vec2;
 using practice_tests::PracticeScreen;
@@ -154,9 +155,16 @@ TEST_F(PracticeWriting, EachCompletedWritingCountsAndTheThirdUnlocksTheKanji) {
                               Expected{3, "Raw/unlock", 1.0f}, Expected{4, "Raw/ok", 1.0f}}) {
         SCOPED_TRACE(e.count);
         harness.clearSounds();
-        const int saves = harness.prefs().saveCount();
+        const auto saved = [&](const std::string& key) {
+            EXPECT_TRUE(harness.prefs().waitForSaves());
+            engine::PreferenceStore disk(harness.prefs().file());
+            disk.load();
+            return disk.getInt(key);
+        };
         writeCharacter();
         EXPECT_EQ(harness.prefs().getInt(renshu), e.count);
+        // Only the unlock saves at once; the other counts reach the disk soon after.
+        EXPECT_EQ(saved(renshu) == e.count, e.count == 3);
         EXPECT_EQ(harness.textOf("RenshuKaisuuText"), std::to_string(e.count) + text("kai_Text"));
         EXPECT_EQ(count(e.sound), 1);
         EXPECT_EQ(count("Raw/ok") + count("Raw/unlock"), 1);
@@ -169,8 +177,9 @@ TEST_F(PracticeWriting, EachCompletedWritingCountsAndTheThirdUnlocksTheKanji) {
         ExpectNear(arrowOffset(0), {0.0f, 50.0f}, 31.0f);
         EXPECT_FLOAT_EQ(object("KeshigomuButton").localScale().x, 0.0f);
         EXPECT_NEAR(barScale(), e.bar, 1e-4f);
-        // Only the unlock saves at once, and the flag is set exactly then.
-        EXPECT_EQ(harness.prefs().saveCount(), saves + (e.count == 3 ? 1 : 0));
+        harness.stepSeconds(engine::PreferenceStore::kSaveDelay);
+        EXPECT_EQ(saved(renshu), e.count);
+        // The unlock flag is set exactly with the third writing.
         EXPECT_EQ(harness.prefs().getInt("KanjiId_4001"), e.count >= 3 ? 1 : 0);
         if (e.count == 3) {
             engine::PreferenceStore onDisk(harness.prefs().file());
@@ -235,4 +244,18 @@ TEST_F(PracticeWriting, ADamagedNegativePracticeCountReadsAsNeverPractised) {
     EXPECT_FLOAT_EQ(object("ProgressBar").localScale().x, 0.0f);
     writeCharacter();
     EXPECT_EQ(harness.prefs().getInt("KanjiId_4001_Renshu"), 1);
+}
+
+TEST_F(PracticeWriting, APracticeCountAtTheLargestIntStaysThereAndTheKanjiStaysUnlocked) {
+    const int most = std::numeric_limits<int>::max();
+    harness.prefs().setInt("KanjiId_4001_Renshu", most);
+    harness.prefs().setInt("KanjiId_4001", 1);
+    open();
+    harness.clearSounds();
+    writeCharacter();
+    EXPECT_EQ(harness.prefs().getInt("KanjiId_4001_Renshu"), most);
+    EXPECT_EQ(harness.textOf("RenshuKaisuuText"), std::to_string(most) + text("kai_Text"));
+    EXPECT_EQ(count("Raw/ok"), 1);
+    EXPECT_EQ(count("Raw/unlock"), 0);
+    EXPECT_EQ(object("LockImage").getComponent<engine::Image>()->sprite()->path, "Object/Unlocker");
 }
