@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -42,6 +43,9 @@ struct Color {
     static bool parse(std::string_view text, Color& out);
     std::string toHex() const;
 };
+
+// A count plus one that stops at the largest int instead of wrapping to a negative number.
+inline int plusOneSaturated(int count) { return count == std::numeric_limits<int>::max() ? count : count + 1; }
 
 inline float lerp(float a, float b, float t) { return a + (b - a) * t; }
 

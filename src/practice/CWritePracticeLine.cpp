@@ -4,6 +4,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Math.h"
 #include "engine/PreferenceStore.h"
 #include "engine/Resources.h"
 #include "engine/Tween.h"
@@ -220,7 +221,7 @@ void CWritePracticeLine::CompleteCharacter() {
     }
     const std::string strId = std::to_string(nId);
     engine::PreferenceStore& prefs = engine::Engine::get().preferences();
-    const int n = CWritePracticeManager::StoredPracticeCount(strId) + 1;
+    const int n = engine::plusOneSaturated(CWritePracticeManager::StoredPracticeCount(strId));
     prefs.setInt("KanjiId_" + strId + "_Renshu", n);
 
     if (auto* text = scene_access::ComponentOf<engine::Text>(scene_access::FindSceneObject("RenshuKaisuuText", kWho), kWho))

@@ -4,6 +4,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Math.h"
 #include "engine/PreferenceStore.h"
 #include "engine/Resources.h"
 #include "engine/Tween.h"
@@ -391,7 +392,7 @@ bool CTestManager::CheckQuestion(int nNumber) const {
 
 void CTestManager::RaiseKey(const std::string& strKey) {
     engine::PreferenceStore& prefs = engine::Engine::get().preferences();
-    prefs.setInt(strKey, prefs.getInt(strKey, 0) + 1);
+    prefs.setInt(strKey, engine::plusOneSaturated(prefs.getInt(strKey, 0)));
 }
 
 void CTestManager::CheckAnswer() {

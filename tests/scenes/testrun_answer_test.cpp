@@ -3,6 +3,8 @@
 
 #include "test/testrun_support.h"
 
+#include <limits>
+
 namespace {
 
 using namespace testrun_tests;
@@ -43,6 +45,17 @@ TEST_F(TestRunAnswerTest, AWrongAnswerSoundsWrongAndRaisesBothCounts) {
     harness.stepSeconds(0.5);
     EXPECT_EQ(asked(id), 1);
     EXPECT_FALSE(manager().CheckQuestion(0));
+}
+
+TEST_F(TestRunAnswerTest, CountsAtTheLargestIntStayThereInsteadOfWrapping) {
+    const int id = firstId();
+    const int most = std::numeric_limits<int>::max();
+    prefs().setInt(CTestManager::KanjiKey(id, "_Shutudai"), most);
+    prefs().setInt(CTestManager::KanjiKey(id, "_Machigai"), most);
+    ASSERT_TRUE(harness.tap(choiceName(false)));
+    harness.stepSeconds(0.75);
+    EXPECT_EQ(asked(id), most);
+    EXPECT_EQ(wrong(id), most);
 }
 
 TEST_F(TestRunAnswerTest, TheTimerFillsInSevenSecondsAndTimesTheQuestionOut) {
