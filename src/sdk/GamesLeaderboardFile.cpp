@@ -1,5 +1,6 @@
 #include "sdk/GamesLeaderboardFile.h"
 
+#include "engine/DurableFile.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
 
@@ -7,15 +8,12 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdio>
-#include <fstream>
-#include <system_error>
+#include <sstream>
+#include <unordered_map>
 
 namespace {
 
 constexpr const char* kWho = "games services: leaderboard file ";
-// Bounds the search for a free name for a kept-aside file.
-constexpr int kMaxAsideNames = 1000;
 
 bool parseValue(const char* text, std::int64_t& value) {
     const std::string s = text ? text : "";
@@ -24,44 +22,22 @@ bool parseValue(const char* text, std::int64_t& value) {
     return result.ec == std::errc() && result.ptr == s.data() + s.size() && value >= 0;
 }
 
-void keepAside(const std::filesystem::path& file) {
-    for (int n = 1; n <= kMaxAsideNames; ++n) {
-        std::filesystem::path target = file;
-        target += ".damaged-" + std::to_string(n);
-        std::error_code error;
-        if (std::filesystem::exists(target, error)) continue;
-        std::filesystem::rename(file, target, error);
-        if (error)
-            engine::Log::error(kWho + file.string() + " could not be moved aside: " + error.message());
-        else
-            engine::Log::error(kWho + file.string() + " was kept aside as " + target.string());
-        return;
-    }
-    engine::Log::error(kWho + file.string() + ": no free name to keep it aside; it stays where it is");
-}
-
 } // namespace
 
-GamesLeaderboardFile::GamesLeaderboardFile(std::filesystem::path file) : file_(std::move(file)) {}
+GamesLeaderboardFile::GamesLeaderboardFile(std::filesystem::path file)
+    : file_(std::move(file)), durable_(std::make_shared<engine::DurableFile>(file_, "games services: leaderboard file")) {}
 
 GamesLeaderboardFile GamesLeaderboardFile::inDataFolder() {
     return GamesLeaderboardFile(engine::Paths::dataFolder() / kFileName);
 }
 
-void GamesLeaderboardFile::load() {
-    boards_.clear();
-    std::error_code error;
-    if (!std::filesystem::exists(file_, error)) return;
-
+bool GamesLeaderboardFile::read(const std::string& bytes, Boards& boards, std::string& problem) const {
     pugi::xml_document document;
-    const pugi::xml_parse_result result = document.load_file(file_.c_str());
+    const pugi::xml_parse_result result = document.load_buffer(bytes.data(), bytes.size());
     const pugi::xml_node root = document.child("leaderboards");
     if (!result || !root) {
-        engine::Log::error(kWho + file_.string() + " is damaged (" +
-                           (result ? std::string("no <leaderboards> element") : std::string(result.description())) +
-                           "); the leaderboards start empty");
-        keepAside(file_);
-        return;
+        problem = result ? std::string("no <leaderboards> element") : std::string(result.description());
+        return false;
     }
     for (pugi::xml_node board : root.children("leaderboard")) {
         const std::string id = board.attribute("id").as_string();
@@ -69,7 +45,10 @@ void GamesLeaderboardFile::load() {
             engine::Log::warning(kWho + file_.string() + ": a leaderboard without an id was skipped");
             continue;
         }
-        auto& scores = boards_[id];
+        auto& scores = boards[id];
+        // Where each player's score is in scores, so a long leaderboard loads in linear time.
+        std::unordered_map<std::string, std::size_t> indexOf;
+        for (const Stored& stored : scores) indexOf.emplace(stored.playerId, &stored - scores.data());
         for (pugi::xml_node score : board.children("score")) {
             Stored stored;
             stored.playerId = score.attribute("player").as_string();
@@ -79,13 +58,31 @@ void GamesLeaderboardFile::load() {
                                      " without a player or a whole value of 0 or more was skipped");
                 continue;
             }
-            auto same = std::find_if(scores.begin(), scores.end(),
-                                     [&](const Stored& s) { return s.playerId == stored.playerId; });
-            if (same == scores.end())
-                scores.push_back(stored);
-            else if (stored.value < same->value)
-                *same = stored;
+            const auto [at, added] = indexOf.emplace(stored.playerId, scores.size());
+            if (added)
+                scores.push_back(std::move(stored));
+            else if (stored.value < scores[at->second].value)
+                scores[at->second] = std::move(stored);
         }
+    }
+    return true;
+}
+
+void GamesLeaderboardFile::load() {
+    boards_.clear();
+    Boards fromFile;
+    Boards fromTemporary;
+    const auto loaded = durable_->load([&](const std::string& bytes, bool temporary, std::string& problem) {
+        return read(bytes, temporary ? fromTemporary : fromFile, problem);
+    });
+    switch (loaded) {
+    case engine::DurableFile::Loaded::File: boards_ = std::move(fromFile); break;
+    case engine::DurableFile::Loaded::Temporary:
+    case engine::DurableFile::Loaded::TemporaryNotInPlace: boards_ = std::move(fromTemporary); break;
+    case engine::DurableFile::Loaded::Recovered:
+        engine::Log::error(kWho + file_.string() + ": the leaderboards start empty");
+        break;
+    case engine::DurableFile::Loaded::Nothing: break;
     }
 }
 
@@ -102,25 +99,11 @@ bool GamesLeaderboardFile::save() const {
             score.append_attribute("value") = std::to_string(stored.value).c_str();
         }
     }
-
-    std::error_code error;
-    if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), error);
-    std::filesystem::path temporary = file_;
-    temporary += ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (out) document.save(out, "  ", pugi::format_default, pugi::encoding_utf8);
-        out.flush();
-        if (!out) {
-            engine::Log::error(kWho + temporary.string() + " could not be written; the scores stay as they were");
-            std::filesystem::remove(temporary, error);
-            return false;
-        }
-    }
-    std::filesystem::rename(temporary, file_, error);
-    if (error) {
-        engine::Log::error(kWho + file_.string() + " could not be replaced: " + error.message());
-        std::filesystem::remove(temporary, error);
+    std::ostringstream text;
+    document.save(text, "  ", pugi::format_default, pugi::encoding_utf8);
+    std::string problem;
+    if (!durable_->replace(text.str(), problem)) {
+        engine::Log::error(kWho + file_.string() + " could not be written (" + problem + "); the scores stay as they were");
         return false;
     }
     return true;
@@ -135,11 +118,11 @@ GamesLeaderboardPage GamesLeaderboardFile::page(const std::string& leaderboardId
 
     std::vector<Stored> sorted = found->second;
     std::stable_sort(sorted.begin(), sorted.end(), [](const Stored& a, const Stored& b) { return a.value < b.value; });
+    std::size_t better = 0;
     for (std::size_t i = 0; i < sorted.size(); ++i) {
         GamesScore score;
         // Equal values share a rank: the rank is one more than the number of better scores.
-        std::size_t better = i;
-        while (better > 0 && sorted[better - 1].value == sorted[i].value) --better;
+        if (i > 0 && sorted[i - 1].value != sorted[i].value) better = i;
         score.rank = static_cast<int>(better + 1);
         score.playerId = sorted[i].playerId;
         score.playerName = sorted[i].playerName;

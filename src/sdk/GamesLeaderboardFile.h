@@ -2,10 +2,15 @@
 
 #include "sdk/GamesTypes.h"
 
+namespace engine {
+class DurableFile;
+}
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,10 +22,11 @@
 //     </leaderboard>
 //   </leaderboards>
 //
-// Lower values rank first; each player has at most one score per leaderboard, the best one. Writes go to a
-// temporary file that is flushed and renamed over the old one. A file that cannot be parsed is logged, moved
-// aside under <file>.damaged-N and read as empty; a score without a player or with a value that is not a
-// whole number of 0 or more is logged and skipped.
+// Lower values rank first; each player has at most one score per leaderboard, the best one. The file is kept
+// as the preference file is (engine::DurableFile): saves are atomic and durable, an interrupted save's whole
+// temporary file is used, a file that cannot be parsed is logged, moved aside as damaged and read as empty,
+// and one that merely cannot be read is left where it is. A score without a player or with a value that is
+// not a whole number of 0 or more is logged and skipped.
 class GamesLeaderboardFile {
 public:
     static constexpr const char* kFileName = "leaderboards.xml";
@@ -49,7 +55,11 @@ private:
         std::string playerName;
         std::int64_t value = 0;
     };
+    using Boards = std::map<std::string, std::vector<Stored>>;
+    bool read(const std::string& bytes, Boards& boards, std::string& problem) const;
+
     // Scores of one leaderboard in file order.
-    std::map<std::string, std::vector<Stored>> boards_;
+    Boards boards_;
     std::filesystem::path file_;
+    std::shared_ptr<engine::DurableFile> durable_;  // shared by copies, which stand for the same file
 };

@@ -65,20 +65,66 @@ TEST_F(LeaderboardFileTest, KeepsEachPlayersBestScoreAndSavesWithoutLeavingATemp
     EXPECT_EQ(page.topScores[0].value, 70000);
 }
 
+// What lies beside the file under a name that starts with the file's own name and the tag.
+std::vector<std::filesystem::path> besideWith(const std::filesystem::path& file, const std::string& tag) {
+    std::vector<std::filesystem::path> found;
+    for (const auto& entry : std::filesystem::directory_iterator(file.parent_path()))
+        if (entry.path().filename().string().rfind(file.filename().string() + tag, 0) == 0) found.push_back(entry.path());
+    return found;
+}
+
 TEST_F(LeaderboardFileTest, ADamagedFileIsKeptAsideAndReadAsEmpty) {
     write("<leaderboards><leaderboard id=\"x\"><score player=\"a\" value=\"1\"");
     GamesLeaderboardFile file(path());
     file.load();
     EXPECT_TRUE(file.page("x", 5).topScores.empty());
     EXPECT_FALSE(std::filesystem::exists(path()));
-    EXPECT_TRUE(std::filesystem::exists(path().string() + ".damaged-1"));
+    EXPECT_EQ(besideWith(path(), ".damaged-").size(), 1u);
     EXPECT_TRUE(harness.log().contains("damaged"));
 
     // The next save starts a fresh file; the damaged one stays where it was put.
     file.submit("x", "local", "You", 10);
     ASSERT_TRUE(file.save());
     EXPECT_TRUE(std::filesystem::exists(path()));
-    EXPECT_TRUE(std::filesystem::exists(path().string() + ".damaged-1"));
+    EXPECT_EQ(besideWith(path(), ".damaged-").size(), 1u);
+}
+
+// A file that cannot be read is not damaged: it stays where it is, and a save moves it aside rather than
+// writing over the scores it may hold.
+TEST_F(LeaderboardFileTest, AnUnreadableFileIsLeftInPlaceAndNeverWrittenOver) {
+    std::filesystem::create_directories(path() / "scores");  // opens, but every read fails
+    GamesLeaderboardFile file(path());
+    file.load();
+    EXPECT_TRUE(harness.log().contains("cannot be read"));
+    EXPECT_FALSE(harness.log().contains("damaged"));
+    EXPECT_TRUE(std::filesystem::exists(path() / "scores"));
+    EXPECT_TRUE(besideWith(path(), ".damaged-").empty());
+
+    file.submit(kYomiBoardId, "local", "You", 42);
+    ASSERT_TRUE(file.save());
+    const auto kept = besideWith(path(), ".unreadable-");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_TRUE(std::filesystem::exists(kept[0] / "scores"));
+    GamesLeaderboardFile reread(path());
+    reread.load();
+    EXPECT_EQ(reread.page(kYomiBoardId, 5).topScores.at(0).value, 42);
+}
+
+// A save interrupted after its temporary file was written whole but before the rename loses nothing.
+TEST_F(LeaderboardFileTest, AWholeTemporaryFileLeftByAnInterruptedSaveIsUsed) {
+    writeLeaderboards(score("local", 9000), "");
+    GamesLeaderboardFile newer(path().string() + ".scratch");
+    newer.submit(kYomiBoardId, "local", "You", 7000);
+    ASSERT_TRUE(newer.save());
+    std::filesystem::rename(path().string() + ".scratch", path().string() + ".tmp");
+
+    GamesLeaderboardFile file(path());
+    file.load();
+    EXPECT_EQ(file.page(kYomiBoardId, 5).topScores.at(0).value, 7000);
+    EXPECT_FALSE(std::filesystem::exists(path().string() + ".tmp"));
+    GamesLeaderboardFile reread(path());
+    reread.load();
+    EXPECT_EQ(reread.page(kYomiBoardId, 5).topScores.at(0).value, 7000);
 }
 
 TEST_F(LeaderboardFileTest, ScoresWithoutAPlayerOrAWholeValueOfZeroOrMoreAreSkipped) {
