@@ -2,8 +2,10 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/Time.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -39,6 +41,12 @@ std::vector<Vec2> Line::worldPoints() const {
 
 void ParticleEffect::configure(const Properties& properties) {
     burst_ = properties.getInt("count", burst_);
+    if (burst_ < 0 || burst_ > kMaxBurst) {
+        const int given = burst_;
+        burst_ = std::clamp(burst_, 0, kMaxBurst);
+        Log::error("particle effect" + (owner() ? " on " + gameObject().name() : std::string()) + ": count " +
+                   std::to_string(given) + " is cut to " + std::to_string(burst_));
+    }
     lifetime_ = properties.getFloat("lifetime", lifetime_);
     speed_ = properties.getFloat("speed", speed_);
     size_ = properties.getFloat("size", size_);
@@ -62,6 +70,14 @@ void ParticleEffect::stop() { playing_ = false; }
 
 void ParticleEffect::emit(int count) {
     const Vec2 origin = gameObject().localToWorld({});
+    if (particles_.size() + static_cast<std::size_t>(count) > kMaxAlive) {
+        const std::size_t room = kMaxAlive - std::min(kMaxAlive, particles_.size());
+        if (!aliveCutLogged_)
+            Log::warning("particle effect on " + gameObject().name() + ": more than " + std::to_string(kMaxAlive) +
+                         " particles at once; the burst is cut");
+        aliveCutLogged_ = true;
+        count = static_cast<int>(room);
+    }
     for (int i = 0; i < count; ++i) {
         const float angle = radians(static_cast<float>(Random::range(0, 360)));
         const float speed = speed_ * static_cast<float>(Random::range(40, 101)) / 100.0f;

@@ -3,6 +3,7 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 
+#include <cstddef>
 #include <vector>
 
 namespace engine {
@@ -42,6 +43,11 @@ private:
 // A small burst-and-stream particle system, simulated on the frame clock.
 class ParticleEffect final : public Component {
 public:
+    // Bounds on what one effect makes, whatever its file says: particles per burst, and alive at once
+    // (bursts repeat each time the effect plays).
+    static constexpr int kMaxBurst = 1000;
+    static constexpr std::size_t kMaxAlive = 4000;
+
     struct Particle {
         Vec2 position;  // world
         Vec2 velocity;
@@ -73,6 +79,7 @@ private:
     float elapsed_ = 0.0f;
     bool playing_ = false;
     bool playOnStart_ = false;
+    bool aliveCutLogged_ = false;
 };
 
 } // namespace engine

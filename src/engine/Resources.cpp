@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <system_error>
 
@@ -17,6 +18,7 @@ struct Cache {
     std::map<std::string, std::shared_ptr<const Sprite>> sprites;
     std::map<std::string, std::shared_ptr<const AudioClip>> clips;
     std::map<std::string, std::shared_ptr<const ObjectSpec>> templates;
+    std::set<std::string> templatesLoading;  // templates being read, to find ones that place themselves
 };
 
 Cache& cache() {
@@ -141,11 +143,19 @@ std::shared_ptr<const ObjectSpec> Resources::loadTemplate(const std::string& pat
     auto& templates = cache().templates;
     const std::string key = lower(path);
     if (auto found = templates.find(key); found != templates.end()) return found->second;
+    // A template that places itself, directly or through others, would copy itself until the nesting limit.
+    auto& loading = cache().templatesLoading;
+    if (loading.count(key) != 0) {
+        Log::error("template " + path + " places itself; that placement is left out");
+        return nullptr;
+    }
     std::shared_ptr<const ObjectSpec> blueprint;
     if (auto file = resolve(path, {".xml"})) {
         if (auto text = readFile(*file)) {
-            if (auto parsed = SceneFile::parseTemplate(*text, path))
-                blueprint = std::make_shared<const ObjectSpec>(std::move(*parsed));
+            loading.insert(key);
+            auto parsed = SceneFile::parseTemplate(*text, path);
+            loading.erase(key);
+            if (parsed) blueprint = std::make_shared<const ObjectSpec>(std::move(*parsed));
         }
     } else {
         Log::error("template not found: " + path);

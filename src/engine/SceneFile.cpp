@@ -8,11 +8,45 @@
 namespace engine {
 namespace {
 
-// How deep templates may place templates; deeper is taken for a template that places itself.
+// How deep templates may place templates.
 constexpr int kMaxTemplateNesting = 8;
 thread_local int templateNesting = 0;
 
-std::optional<ObjectSpec> readObject(const pugi::xml_node& node, const std::string& source) {
+// Bounds on what one scene or template file can make, so a damaged file can exhaust neither the stack nor
+// memory: how deep its objects nest, and how many objects it makes, copies of placed templates included.
+// The app's own files stay far below both (7 levels, a few hundred objects).
+constexpr int kMaxObjectDepth = 32;
+constexpr std::size_t kMaxObjectsPerFile = 5000;
+
+// One file being read: what it has made so far, and which cuts were logged.
+struct Reading {
+    std::string source;
+    std::size_t made = 0;
+    bool depthCut = false;
+    bool countCut = false;
+
+    // False (and one log line per file) once the file has made all it may.
+    bool mayMake(std::size_t count) {
+        if (made + count <= kMaxObjectsPerFile) {
+            made += count;
+            return true;
+        }
+        if (!countCut)
+            Log::error(source + ": makes more than " + std::to_string(kMaxObjectsPerFile) +
+                       " objects (with the templates it places); the rest was cut");
+        countCut = true;
+        return false;
+    }
+};
+
+std::size_t objectCount(const ObjectSpec& blueprint) {
+    std::size_t count = 1;
+    for (const auto& child : blueprint.children) count += objectCount(child);
+    return count;
+}
+
+std::optional<ObjectSpec> readObject(const pugi::xml_node& node, Reading& reading, int depth) {
+    const std::string& source = reading.source;
     ObjectSpec blueprint;
     // <object template="Prefabs/X">: starts from the template's object; the element's own attributes,
     // components and children come on top (components and children after the template's).
@@ -24,13 +58,17 @@ std::optional<ObjectSpec> readObject(const pugi::xml_node& node, const std::stri
             placed = Resources::loadTemplate(path);
             --templateNesting;
         } else {
-            Log::error(source + ": template " + path + " is nested too deeply (does it place itself?)");
+            Log::error(source + ": template " + path + " is nested too deeply");
         }
+        if (placed && !reading.mayMake(objectCount(*placed))) return std::nullopt;
         if (placed)
             blueprint = *placed;
         else
             Log::error(source + ": template " + path +
                        " could not be placed; the object keeps only its own content");
+        if (!placed && !reading.mayMake(1)) return std::nullopt;
+    } else if (!reading.mayMake(1)) {
+        return std::nullopt;
     }
     if (auto name = node.attribute("name")) blueprint.name = name.as_string();
     if (blueprint.name.empty()) {
@@ -62,7 +100,15 @@ std::optional<ObjectSpec> readObject(const pugi::xml_node& node, const std::stri
             }
             blueprint.components.push_back(std::move(component));
         } else if (tag == "object") {
-            if (auto childSpec = readObject(child, source)) blueprint.children.push_back(std::move(*childSpec));
+            if (depth + 1 >= kMaxObjectDepth) {
+                if (!reading.depthCut)
+                    Log::error(source + ": objects nested deeper than " + std::to_string(kMaxObjectDepth) +
+                               " levels were cut");
+                reading.depthCut = true;
+                continue;
+            }
+            if (auto childSpec = readObject(child, reading, depth + 1))
+                blueprint.children.push_back(std::move(*childSpec));
         }
     }
     return blueprint;
@@ -90,8 +136,9 @@ std::optional<SceneSpec> SceneFile::parseScene(const std::string& xml, const std
     }
     SceneSpec scene;
     scene.name = root.attribute("name").as_string();
+    Reading reading{source};
     for (auto node : root.children("object"))
-        if (auto blueprint = readObject(node, source)) scene.roots.push_back(std::move(*blueprint));
+        if (auto blueprint = readObject(node, reading, 0)) scene.roots.push_back(std::move(*blueprint));
     return scene;
 }
 
@@ -104,7 +151,8 @@ std::optional<ObjectSpec> SceneFile::parseTemplate(const std::string& xml, const
         Log::error(source + ": no template object");
         return std::nullopt;
     }
-    return readObject(node, source);
+    Reading reading{source};
+    return readObject(node, reading, 0);
 }
 
 } // namespace engine

@@ -147,7 +147,17 @@ void CTextManager::UITextLoad() {
     }
 
     std::vector<SceneTextStructure> groups;
-    std::function<void(const pugi::xml_node&)> visit = [&](const pugi::xml_node& node) {
+    // The groups sit a level or two down; a damaged file nested far deeper must not exhaust the stack.
+    constexpr int kMaxDepth = 32;
+    bool depthCut = false;
+    std::function<void(const pugi::xml_node&, int)> visit = [&](const pugi::xml_node& node, int depth) {
+        if (depth >= kMaxDepth) {
+            if (!depthCut)
+                engine::Log::error("CTextManager: " + path + " nests elements deeper than " +
+                                   std::to_string(kMaxDepth) + " levels; what lies deeper is ignored");
+            depthCut = true;
+            return;
+        }
         for (const pugi::xml_node& child : node.children()) {
             if (child.type() != pugi::node_element) continue;
             if (std::string_view(child.name()) == "Scene") {
@@ -165,10 +175,10 @@ void CTextManager::UITextLoad() {
                 }
                 groups.push_back(std::move(group));
             }
-            visit(child);
+            visit(child, depth + 1);
         }
     };
-    visit(document);
+    visit(document, 0);
     m_TextList = std::move(groups);
 }
 

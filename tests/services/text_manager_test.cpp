@@ -144,7 +144,13 @@ TEST_F(TextManagerTest, DamagedResourcesAreLoggedAndSkippedNeverThrown) {
         const char* title;
         const char* other;  // the text of "Other", which follows the damaged entry
     };
+    // Nested far deeper than any text file, before a group: what lies deeper is ignored, the group still counts.
+    std::string nested = "<T>";
+    for (int i = 0; i < 50000; ++i) nested += "<D>";
+    for (int i = 0; i < 50000; ++i) nested += "</D>";
+    nested += "<Scene id=\"MainMenu\"><E id=\"Other\"><a content=\"kept\"/><b content=\"30\"/></E></Scene></T>";
     const Case cases[] = {
+        {"nested 50000 deep", nested.c_str(), kFallback, "kept"},
         {"missing file", nullptr, kFallback, kFallback},
         {"not well-formed", "<T><Scene id=\"MainMenu\"><E id=\"TitleText\">", kFallback, kFallback},
         {"empty file", "", kFallback, kFallback},
