@@ -83,6 +83,16 @@ kanji_e2e_test(missing_scene
   EXPECT_RC 1
   EXPECT_LOG "the first scene NoSuchScene does not load")
 
+# A script that is a folder, or missing: a clear error and a non-zero exit, not a silent empty run.
+kanji_e2e_test(script_is_a_folder
+  ARGS --resources ${KANJI_E2E_DIR}/resources --script ${KANJI_E2E_DIR}
+  EXPECT_RC 1
+  EXPECT_LOG "is not a file")
+kanji_e2e_test(script_is_missing
+  ARGS --resources ${KANJI_E2E_DIR}/resources --script ${KANJI_E2E_DIR}/no-such.script
+  EXPECT_RC 1
+  EXPECT_LOG "cannot read")
+
 # The app's own resources and their sample scene: tap the start button, move the slider, screenshot.
 if(EXISTS "${KANJI_RESOURCE_DIR}/Scenes/Sample.xml")
   kanji_e2e_test(app_sample_scene

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <system_error>
 
 namespace app {
 
@@ -117,6 +118,12 @@ std::vector<ScriptRunner::Command> ScriptRunner::parse(std::string_view text, co
 }
 
 std::optional<ScriptRunner> ScriptRunner::fromFile(const std::filesystem::path& file) {
+    // A folder opens like a file but reads as nothing, which would pass for an empty script.
+    std::error_code error;
+    if (std::filesystem::exists(file, error) && !std::filesystem::is_regular_file(file, error)) {
+        engine::Log::error("script: " + file.string() + " is not a file");
+        return std::nullopt;
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         engine::Log::error("script: cannot read " + file.string());
@@ -124,6 +131,10 @@ std::optional<ScriptRunner> ScriptRunner::fromFile(const std::filesystem::path& 
     }
     std::ostringstream text;
     text << in.rdbuf();
+    if (in.bad()) {
+        engine::Log::error("script: cannot read " + file.string());
+        return std::nullopt;
+    }
     return ScriptRunner(parse(text.str(), file.filename().string()));
 }
 
