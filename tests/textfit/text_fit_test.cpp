@@ -1,10 +1,11 @@
 // Every interface text of the nine languages in the box a screen shows it in, measured with the app's font and
-// broken into lines by the renderer's own line breaker: no line may be wider than its box, a text may take no
-// more lines than its box is high enough for, and a text written with spaces may break only at a space. Each
-// screen is loaded in each language and every text it holds after its set-up is checked where it stands; the
-// texts a screen composes later (dialogs, results, counts, instructions, the browser's readings) are put through
-// the same check in the boxes that show them. Every example sentence is laid out in the test result's details and
-// must stay inside the details' band.
+// broken into lines by the renderer's own line breaker, at the UI scales of the supported window shapes: no line
+// may be wider than its box, a text may take no more lines than its box is high enough for, and a text written
+// with spaces or commas may break only there. Each screen is loaded in each language and every text it holds
+// once it has settled is checked where it stands, and must stay clear of the buttons it does not belong to; the
+// texts a screen composes later (dialogs, results, counts, instructions, the browser's readings, the practice
+// panels of every kanji) are put through the same check in the boxes that show them. Every example sentence is
+// laid out on the question's band and in the test result's details and must stay inside the band.
 
 #include "app/AppComponents.h"
 #include "data/CKanjiData.h"
@@ -44,29 +45,39 @@ std::shared_ptr<engine::sdl::FontLibrary> Fonts() {
     return fonts;
 }
 
-// How a text lies in a box, in UI units at scale 1 (where the renderer draws a font size as that many pixels).
+// The window pixels per UI unit of the window shapes the app supports: the 720 x 1280 canvas, a landscape
+// desktop window (720 high), a desktop's first window, a 1080-wide phone, a tablet (1536 x 2048), and more. The
+// renderer draws a text at the font size times this, rounded to whole pixels, so a tight fit at one scale can
+// wrap at another.
+constexpr float kUiScales[] = {1.0f, 0.5625f, 0.75f, 1.5f, 1.6f, 2.0f};
+
+// How a text lies in a box at a UI scale, measured in window pixels as the renderer lays it out.
 struct Fit {
     std::vector<std::string> lines;
-    float widest = 0.0f;
+    float boxWidth = 0.0f;  // pixels
+    float widest = 0.0f;    // pixels
     int linesAllowed = 1;
     bool brokenInsideWord = false;
 };
 
-Fit FitOf(const std::string& text, int fontSize, Vec2 box, bool rich) {
+Fit FitOf(const std::string& text, int fontSize, Vec2 box, bool rich, float uiScale = 1.0f) {
     auto& fonts = *Fonts();
-    const auto measure = [&](const std::string& piece) { return static_cast<float>(fonts.width(piece, fontSize)); };
-    // The renderer's half pixel of slack.
-    const auto broken = engine::sdl::breakLines(engine::sdl::splitRichText(text, {}, rich), box.x + 0.5f, measure);
+    const int pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(fontSize) * uiScale)));
+    const auto measure = [&](const std::string& piece) { return static_cast<float>(fonts.width(piece, pixelSize)); };
     Fit fit;
+    fit.boxWidth = box.x * uiScale;
+    // The renderer's half pixel of slack.
+    const auto broken =
+        engine::sdl::breakLines(engine::sdl::splitRichText(text, {}, rich), fit.boxWidth + 0.5f, measure);
     for (const auto& line : broken) {
         std::string joined;
         for (const auto& span : line) joined += span.text;
         fit.widest = std::max(fit.widest, measure(joined));
         fit.lines.push_back(joined);
     }
-    const float height = static_cast<float>(fonts.lineHeight(fontSize));
-    const float skip = static_cast<float>(fonts.lineSkip(fontSize));
-    fit.linesAllowed = std::max(1, 1 + static_cast<int>(std::floor((box.y - height) / skip)));
+    const float height = static_cast<float>(fonts.lineHeight(pixelSize));
+    const float skip = static_cast<float>(fonts.lineSkip(pixelSize));
+    fit.linesAllowed = std::max(1, 1 + static_cast<int>(std::floor((box.y * uiScale - height) / skip)));
     // A wrap (not a newline of the text) in a paragraph that has spaces or commas must fall next to a space or
     // just after a comma: words and list items stay whole.
     std::string plain;
@@ -95,22 +106,25 @@ Fit FitOf(const std::string& text, int fontSize, Vec2 box, bool rich) {
     return fit;
 }
 
-// What is wrong with a text in its box; empty when it fits.
+// What is wrong with a text in its box at any of the UI scales; empty when it fits at all of them.
 std::string Misfit(const std::string& text, int fontSize, Vec2 box, bool rich) {
     if (text.empty() || fontSize <= 0) return {};
-    const Fit fit = FitOf(text, fontSize, box, rich);
-    std::ostringstream out;
-    if (fit.widest > box.x + 0.5f) out << " a line " << fit.widest << " wide;";
-    if (static_cast<int>(fit.lines.size()) > fit.linesAllowed)
-        out << " " << fit.lines.size() << " lines where " << fit.linesAllowed << " fit;";
-    if (fit.brokenInsideWord) out << " broken inside a word;";
-    if (out.str().empty()) return {};
-    std::string shown;
-    for (const auto& line : fit.lines) shown += (shown.empty() ? "" : " | ") + line;
-    std::ostringstream all;
-    all << "\"" << shown << "\" at " << fontSize << " in " << box.x << "x" << box.y << ":" << out.str() << " ("
-        << Fonts()->width(text, fontSize) << " wide in one line)";
-    return all.str();
+    for (const float uiScale : kUiScales) {
+        const Fit fit = FitOf(text, fontSize, box, rich, uiScale);
+        std::ostringstream out;
+        if (fit.widest > fit.boxWidth + 0.5f) out << " a line " << fit.widest << " px wide in " << fit.boxWidth << ";";
+        if (static_cast<int>(fit.lines.size()) > fit.linesAllowed)
+            out << " " << fit.lines.size() << " lines where " << fit.linesAllowed << " fit;";
+        if (fit.brokenInsideWord) out << " broken inside a word;";
+        if (out.str().empty()) continue;
+        std::string shown;
+        for (const auto& line : fit.lines) shown += (shown.empty() ? "" : " | ") + line;
+        std::ostringstream all;
+        all << "\"" << shown << "\" at " << fontSize << " in " << box.x << "x" << box.y << ", UI scale " << uiScale
+            << ":" << out.str() << " (" << Fonts()->width(text, fontSize) << " wide in one line at scale 1)";
+        return all.str();
+    }
+    return {};
 }
 
 struct Language {
@@ -289,13 +303,80 @@ std::string Joined(const std::vector<std::string>& problems) {
     return all;
 }
 
-// Checks every text the loaded scene holds, where it stands.
+// Checks every text the loaded scene holds, where it stands; a fully transparent one is a value kept out of sight
+// (a choice's table position), not a text to read.
 void CheckEveryText(engine::Harness& harness, const std::string& where, std::vector<std::string>& problems) {
     for (engine::GameObject* object : harness.engine().allObjects(true)) {
         const auto* text = object->getComponent<engine::Text>();
-        if (!text) continue;
+        if (!text || text->color().a <= 0.0f) continue;
         const std::string misfit = Misfit(text->text(), text->fontSize(), text->size(), text->richText());
         if (!misfit.empty()) problems.push_back(where + " " + PathOf(*object) + ": " + misfit);
+    }
+}
+
+// A rectangle in world units.
+struct Rect {
+    float left, right, bottom, top;
+    bool overlaps(const Rect& other) const {
+        return left < other.right && other.left < right && bottom < other.top && other.bottom < top;
+    }
+};
+
+bool Shown(const engine::GameObject& object) {
+    const Vec2 scale = object.worldScale();
+    return object.activeInHierarchy() && std::abs(scale.x) > 0.01f && std::abs(scale.y) > 0.01f;
+}
+
+// Where the text's letters lie: its widest line placed by its alignment, its lines' height about the centre.
+Rect InkOf(const engine::GameObject& object, const engine::Text& text) {
+    const Fit fit = FitOf(text.text(), text.fontSize(), text.size(), text.richText());
+    const Vec2 scale = object.worldScale();
+    const Vec2 centre{object.worldPosition().x, object.worldPosition().y};
+    const float boxHalf = text.size().x * std::abs(scale.x) * 0.5f;
+    const float ink = fit.widest * std::abs(scale.x);
+    float left = centre.x - ink * 0.5f;
+    if (text.align() == engine::TextAlign::Left) left = centre.x - boxHalf;
+    if (text.align() == engine::TextAlign::Right) left = centre.x + boxHalf - ink;
+    const float skip = static_cast<float>(Fonts()->lineSkip(text.fontSize()));
+    // Letters fill about three quarters of the font size from the lowest to the highest.
+    const float height =
+        (skip * static_cast<float>(fit.lines.size() - 1) + 0.75f * static_cast<float>(text.fontSize())) *
+        std::abs(scale.y);
+    return {left, left + ink, centre.y - height * 0.5f, centre.y + height * 0.5f};
+}
+
+// What the pointer can press, where it is shown.
+std::vector<std::pair<const engine::GameObject*, Rect>> TouchTargets(engine::Engine& engine) {
+    std::vector<std::pair<const engine::GameObject*, Rect>> targets;
+    for (engine::GameObject* object : engine.allObjects()) {
+        const auto* image = object->getComponent<engine::Image>();
+        if (!image || !image->raycastTarget() || !Shown(*object)) continue;
+        if (!object->getComponent<engine::Button>() && !object->hasPointerDownListeners()) continue;
+        const Vec2 scale = object->worldScale();
+        const Vec2 half{image->size().x * std::abs(scale.x) * 0.5f, image->size().y * std::abs(scale.y) * 0.5f};
+        const auto at = object->worldPosition();
+        targets.push_back({object, {at.x - half.x, at.x + half.x, at.y - half.y, at.y + half.y}});
+    }
+    return targets;
+}
+
+bool IsWithin(const engine::GameObject& object, const engine::GameObject& ancestor) {
+    for (const engine::GameObject* up = &object; up; up = up->parent())
+        if (up == &ancestor) return true;
+    return false;
+}
+
+// Every shown text stays clear of the buttons it does not belong to.
+void CheckTextsClearOfButtons(engine::Harness& harness, const std::string& where, std::vector<std::string>& problems) {
+    const auto targets = TouchTargets(harness.engine());
+    for (engine::GameObject* object : harness.engine().allObjects()) {
+        const auto* text = object->getComponent<engine::Text>();
+        if (!text || text->text().empty() || text->color().a <= 0.0f || !Shown(*object)) continue;
+        const Rect ink = InkOf(*object, *text);
+        for (const auto& [target, box] : targets)
+            if (!IsWithin(*object, *target) && ink.overlaps(box))
+                problems.push_back(where + " " + PathOf(*object) + " \"" + text->text() + "\" lies over " +
+                                   PathOf(*target));
     }
 }
 
@@ -313,12 +394,15 @@ TEST_P(TextFit, EveryTextOfEveryScreenFitsItsBox) {
         Screens screens(language.device);
         engine::Harness& harness = screens.harness();
         ASSERT_TRUE(harness.loadScene(scene)) << scene;
-        harness.stepSeconds(3.0);
+        // Past the in-animations; the test and challenge runs past their count-down, on their first question.
+        const bool run = std::string(scene) == "Test" || std::string(scene) == "Challenge";
+        harness.stepSeconds(run ? 10.0 : 3.0);
         if (harness.engine().activeSceneName() != scene) {
             problems.push_back(std::string(scene) + ": left for " + harness.engine().activeSceneName());
             continue;
         }
         CheckEveryText(harness, scene, problems);
+        CheckTextsClearOfButtons(harness, scene, problems);
         for (const Composed& composed : ComposedTexts(scene)) {
             const engine::GameObject* object = nullptr;
             for (engine::GameObject* candidate : harness.engine().allObjects(true))
