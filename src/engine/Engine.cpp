@@ -9,6 +9,7 @@
 #include "engine/Ui.h"
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 
 namespace engine {
@@ -267,6 +268,33 @@ Vec2 Engine::visibleHalfSize() const {
             static_cast<float>(platform_.screenHeight) * 0.5f / scale};
 }
 
+void Engine::keepParkedPartsOutOfView() {
+    const Vec2 visible = visibleHalfSize();
+    const Vec2 before = parkedFor_;
+    parkedFor_ = visible;
+    // The first frame of a scene takes the fit as it finds it: its parts were placed for it.
+    if (before.x <= 0.0f || before.y <= 0.0f) return;
+    const Vec2 half = canvasReference_ * 0.5f;
+    auto extra = [](float visibleHalf, float referenceHalf) { return std::max(0.0f, visibleHalf - referenceHalf); };
+    const Vec2 shift{extra(visible.x, half.x) - extra(before.x, half.x), extra(visible.y, half.y) - extra(before.y, half.y)};
+    if (shift.x == 0.0f && shift.y == 0.0f) return;
+    // A part parked beyond the reference canvas's edge keeps its distance from the visible edge; its children
+    // go with it.
+    std::function<void(GameObject&)> repark = [&](GameObject& object) {
+        Vec3 p = object.worldPosition();
+        const bool beyondX = std::abs(p.x) > half.x;
+        const bool beyondY = std::abs(p.y) > half.y;
+        if (!beyondX && !beyondY) {
+            for (const auto& child : object.children()) repark(*child);
+            return;
+        }
+        if (beyondX) p.x += std::copysign(shift.x, p.x);
+        if (beyondY) p.y += std::copysign(shift.y, p.y);
+        object.setWorldPosition(p);
+    };
+    for (const auto& root : roots_) repark(*root);
+}
+
 Vec2 Engine::beyondVisibleEdge(Vec2 position) const {
     const Vec2 visible = visibleHalfSize();
     auto push = [](float value, float referenceHalf, float visibleHalf) {
@@ -395,6 +423,7 @@ void Engine::step(const FrameInput& frameInput) {
         for (auto& c : components)
             if (c->enabled() && c->started_ && !object->destroyed_ && object->activeInHierarchy()) c->update();
     }
+    keepParkedPartsOutOfView();
 
     // 5. delayed calls
     runDelayedCalls();
@@ -490,6 +519,7 @@ void Engine::enterScene(const std::string& name, const SceneSpec& blueprint) {
     canvasReference_ = {720.0f, 1280.0f};
     canvasMatch_ = 0.5f;
     canvasExpand_ = false;
+    parkedFor_ = {};
 
     // What the old scene changed goes to disk now, without waiting for it.
     if (preferences_) preferences_->saveSoon();

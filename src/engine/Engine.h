@@ -149,6 +149,9 @@ private:
     void enterScene(const std::string& name, const SceneSpec& blueprint);
     void awakeObject(GameObject& object);
     void collectDraw(const GameObject& object, DrawList& list) const;
+    // After the updates: when the visible area has changed since the last frame (a resize, a new fit), moves
+    // the parts parked beyond the reference canvas's edge by as much as the visible edge moved.
+    void keepParkedPartsOutOfView();
 
     ComponentRegistry registry_;
     Platform platform_;
@@ -187,6 +190,7 @@ private:
     Vec2 canvasReference_{720.0f, 1280.0f};
     float canvasMatch_ = 0.5f;
     bool canvasExpand_ = false;
+    Vec2 parkedFor_{};  // the visible half size the parked parts are placed for; zero: not yet known
     double time_ = 0.0;
     double lastClock_ = 0.0;
     float deltaTime_ = 0.0f;

@@ -213,10 +213,13 @@ public:
     }
 
     // Loads the scene at a shape and records what is drawn at each moment.
-    std::vector<std::map<std::string, Drawn>> run(const SceneCase& c, Shape shape) {
-        freshChild();
+    void setShape(Shape shape) {
         harness.engine().platform().screenWidth = shape.width;
         harness.engine().platform().screenHeight = shape.height;
+    }
+    std::vector<std::map<std::string, Drawn>> run(const SceneCase& c, Shape shape) {
+        freshChild();
+        setShape(shape);
         std::vector<std::map<std::string, Drawn>> seen;
         // The same draws at every shape, so every run asks the same questions.
         auto generator = std::make_shared<std::mt19937>(20240601u);
@@ -238,6 +241,32 @@ public:
     engine::Harness harness;
 };
 
+using Layout = std::map<std::string, Drawn>;
+
+// What is seen at the reference shape is wholly seen, and what is not is wholly out of view.
+void ExpectLayoutAsAtTheReference(const std::string& where, const Layout& reference, const Layout& seen) {
+    for (const auto& [path, part] : seen) {
+        const auto ref = reference.find(path);
+        const bool meantToShow = ref != reference.end() && ref->second.overlaps;
+        if (meantToShow)
+            EXPECT_TRUE(part.inside) << where << path << " is cut at " << describe(part.box);
+        else
+            EXPECT_FALSE(part.overlaps) << where << path << " is seen at " << describe(part.box);
+    }
+    for (const auto& [path, part] : reference)
+        if (part.overlaps && !seen.count(path)) ADD_FAILURE() << where << path << " is not drawn";
+}
+
+Shape CanvasOf(Shape window) {
+    const engine::PixelRect canvas = engine::canvasViewport(window.width, window.height);
+    return {canvas.width, canvas.height};
+}
+
+std::string At(const SceneCase& c, Shape window, const Moment& moment) {
+    return std::string(c.scene) + " at " + std::to_string(window.width) + "x" + std::to_string(window.height) + ", " +
+           moment.label + ": ";
+}
+
 TEST_P(LayoutTest, EveryPartIsWhollySeenOrWhollyOutOfViewAsAtTheReferenceShape) {
     const SceneCase& c = GetParam();
     const auto reference = run(c, kReference);
@@ -245,32 +274,38 @@ TEST_P(LayoutTest, EveryPartIsWhollySeenOrWhollyOutOfViewAsAtTheReferenceShape) 
     for (std::size_t m = 0; m < reference.size(); ++m)
         for (const auto& [path, part] : reference[m]) {
             EXPECT_TRUE(part.inside || !part.overlaps)
-                << c.scene << " at 720x1280, " << c.moments[m].label << ": " << path << " is cut at "
-                << describe(part.box);
+                << At(c, kReference, c.moments[m]) << path << " is cut at " << describe(part.box);
             if (part.touchTarget && part.overlaps) {
                 EXPECT_GE(std::min(part.box.right - part.box.left, part.box.top - part.box.bottom), kTouchTarget)
-                    << c.scene << ", " << c.moments[m].label << ": " << path << " is a small touch target at "
+                    << At(c, kReference, c.moments[m]) << path << " is a small touch target at "
                     << describe(part.box);
             }
         }
     for (const Shape window : kWindows) {
-        const engine::PixelRect canvas = engine::canvasViewport(window.width, window.height);
-        const Shape shape{canvas.width, canvas.height};
-        const auto seen = run(c, shape);
+        const auto seen = run(c, CanvasOf(window));
         ASSERT_EQ(seen.size(), c.moments.size());
-        for (std::size_t m = 0; m < seen.size(); ++m) {
-            const std::string where = std::string(c.scene) + " at " + std::to_string(window.width) + "x" +
-                                      std::to_string(window.height) + ", " + c.moments[m].label + ": ";
-            for (const auto& [path, part] : seen[m]) {
-                const auto ref = reference[m].find(path);
-                const bool meantToShow = ref != reference[m].end() && ref->second.overlaps;
-                if (meantToShow)
-                    EXPECT_TRUE(part.inside) << where << path << " is cut at " << describe(part.box);
-                else
-                    EXPECT_FALSE(part.overlaps) << where << path << " is seen at " << describe(part.box);
-            }
-            for (const auto& [path, part] : reference[m])
-                if (part.overlaps && !seen[m].count(path)) ADD_FAILURE() << where << path << " is not drawn";
+        for (std::size_t m = 0; m < seen.size(); ++m)
+            ExpectLayoutAsAtTheReference(At(c, window, c.moments[m]), reference[m], seen[m]);
+    }
+}
+
+// A desktop window changed to each shape at each moment, for one frame, and back.
+TEST_P(LayoutTest, AResizeKeepsEveryPartSeenOrOutOfViewAsItWas) {
+    const SceneCase& c = GetParam();
+    freshChild();
+    setShape(kReference);
+    ASSERT_TRUE(harness.loadScene(c.scene));
+    harness.step();
+    for (const auto& moment : c.moments) {
+        moment.reach(*this);
+        const Layout reference = drawnParts(harness.engine());
+        for (const Shape window : kWindows) {
+            setShape(CanvasOf(window));
+            harness.step();
+            ExpectLayoutAsAtTheReference("resized to " + At(c, window, moment), reference,
+                                         drawnParts(harness.engine()));
+            setShape(kReference);
+            harness.step();
         }
     }
 }
