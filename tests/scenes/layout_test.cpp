@@ -45,7 +45,7 @@ struct Shape {
 // The reference first: the others are compared with it. The engine's screen is the part of the window the
 // canvas is drawn in: all of a portrait window, the centred 3:4 part of a landscape one.
 const Shape kReference{720, 1280};
-const Shape kWindows[] = {{1080, 2400}, {1080, 2160}, {1536, 2048}, {1280, 720}};
+const Shape kWindows[] = {{1080, 2400}, {1080, 2340}, {1080, 2160}, {1536, 2048}, {1280, 720}};
 
 struct Box {
     float left, right, bottom, top;
