@@ -102,6 +102,10 @@ std::vector<ScriptRunner::Command> ScriptRunner::parse(std::string_view text, co
             c.kind = Command::Kind::Screenshot;
             if (w.size() != 2) problem = "screenshot wants one file name";
             else c.argument = w[1];
+        } else if (verb == "echo") {
+            c.kind = Command::Kind::Echo;
+            const auto start = line.find_first_not_of(" \t", line.find("echo") + 4);
+            if (start != std::string::npos) c.argument = line.substr(start, line.find_last_not_of(" \t\r") + 1 - start);
         } else if (verb == "quit") {
             c.kind = Command::Kind::Quit;
         } else {
@@ -202,6 +206,9 @@ void ScriptRunner::advance(engine::Engine& engine) {
                 engine::Log::warning("script:" + std::to_string(c.line) + ": no screenshots here; skipped");
             else
                 screenshot_(c.argument);
+            break;
+        case Command::Kind::Echo:
+            engine::Log::info("script: " + c.argument);
             break;
         case Command::Kind::Quit: {
             engine::FrameInput quit = idle();

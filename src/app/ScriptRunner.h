@@ -27,6 +27,8 @@ namespace app {
 //   wait SECONDS          idle frames covering the time at 60 frames a second
 //   frames N              N idle frames
 //   screenshot FILE.png   saves the last drawn frame (takes no frame)
+//   echo TEXT             writes "script: TEXT" to the log once the frames before it have run (takes no frame),
+//                         so whoever watches the log knows how far the run has got
 //   quit                  asks the app to quit
 // A line that does not parse is logged with its number and skipped; so is a tap on an object that is not
 // there when its turn comes.
@@ -35,9 +37,9 @@ public:
     static constexpr int kFramesPerSecond = 60;
 
     struct Command {
-        enum class Kind { Tap, TapAt, Drag, Key, Wait, Screenshot, Quit };
+        enum class Kind { Tap, TapAt, Drag, Key, Wait, Screenshot, Echo, Quit };
         Kind kind = Kind::Wait;
-        std::string argument;           // the object name, or the screenshot file
+        std::string argument;           // the object name, the screenshot file, or the text to echo
         std::vector<engine::Vec2> points;  // tapat, drag (UI units)
         int frames = 0;                 // wait, frames
         int line = 0;

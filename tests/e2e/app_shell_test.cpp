@@ -101,8 +101,9 @@ TEST(ScriptParse, ReadsEachCommand) {
                                               "wait 0.5\n"
                                               "frames 3\n"
                                               "screenshot out/shot.png\n"
+                                              "echo writing 1 done  \n"
                                               "quit\n");
-    ASSERT_EQ(commands.size(), 8u);
+    ASSERT_EQ(commands.size(), 9u);
     EXPECT_EQ(commands[0].kind, Kind::Tap);
     EXPECT_EQ(commands[0].argument, "Start Button");
     EXPECT_EQ(commands[0].line, 2);
@@ -116,7 +117,9 @@ TEST(ScriptParse, ReadsEachCommand) {
     EXPECT_EQ(commands[5].frames, 3);
     EXPECT_EQ(commands[6].kind, Kind::Screenshot);
     EXPECT_EQ(commands[6].argument, "out/shot.png");
-    EXPECT_EQ(commands[7].kind, Kind::Quit);
+    EXPECT_EQ(commands[7].kind, Kind::Echo);
+    EXPECT_EQ(commands[7].argument, "writing 1 done");
+    EXPECT_EQ(commands[8].kind, Kind::Quit);
 }
 
 TEST(ScriptParse, BadLinesAreLoggedWithTheirNumberAndSkipped) {
