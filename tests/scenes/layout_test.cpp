@@ -4,9 +4,8 @@
 // 720 x 1280 reference shape. So nothing meant to be seen is cut, and nothing parked out of view peeks in.
 // At the reference shape every part that takes presses is also at least a finger high and wide.
 
+#include "app/AppComponents.h"
 #include "challenge/CChallengeManager.h"
-#include "challenge/ChallengeMenuComponents.h"
-#include "challenge/ChallengeRunComponents.h"
 #include "data/CKanjiData.h"
 #include "engine/Harness.h"
 #include "engine/Log.h"
@@ -14,16 +13,10 @@
 #include "engine/Time.h"
 #include "engine/Ui.h"
 #include "engine/WindowShape.h"
-#include "menu/MenuComponents.h"
-#include "practice/PracticeComponents.h"
 #include "sdk/AdvertSdk.h"
 #include "sdk/GamesServices.h"
-#include "services/AdvertComponents.h"
 #include "services/CCommonDialgoBox.h"
-#include "services/ServiceComponents.h"
 #include "test/CTestManager.h"
-#include "test/TestMenuComponents.h"
-#include "test/TestRunComponents.h"
 
 #include <gtest/gtest.h>
 
@@ -148,15 +141,7 @@ public:
         AdvertSdk::instance().reset();
         AdvertSdk::instance().setManualAnswers(true);
         GamesServices::instance().reset();
-        engine::ComponentRegistry& registry = harness.engine().registry();
-        registerServiceComponents(registry);
-        registerAdvertComponents(registry);
-        registerMenuComponents(registry);
-        registerPracticeComponents(registry);
-        registerTestMenuComponents(registry);
-        registerTestRunComponents(registry);
-        registerChallengeMenuComponents(registry);
-        registerChallengeRunComponents(registry);
+        registerAppComponents(harness.engine().registry());
         harness.engine().platform().deviceLanguage = "English";
     }
     ~LayoutTest() override {
