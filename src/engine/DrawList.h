@@ -20,6 +20,7 @@ struct DrawImage {
     Vec2 size;        // world size (scale applied)
     float rotation;   // degrees, counter-clockwise
     float cornerRadius = 0.0f;
+    friend bool operator==(const DrawImage&, const DrawImage&) = default;
 };
 
 struct DrawText {
@@ -31,22 +32,26 @@ struct DrawText {
     Vec2 centre;       // centre of the text box
     Vec2 box;          // world size of the box
     bool rich;
+    friend bool operator==(const DrawText&, const DrawText&) = default;
 };
 
 struct DrawLine {
     std::vector<Vec2> points;
     std::vector<float> widths;
     Color color;
+    friend bool operator==(const DrawLine&, const DrawLine&) = default;
 };
 
 struct DrawParticle {
     Vec2 position;
     float size;
     Color color;
+    friend bool operator==(const DrawParticle&, const DrawParticle&) = default;
 };
 
 struct DrawParticles {
     std::vector<DrawParticle> particles;
+    friend bool operator==(const DrawParticles&, const DrawParticles&) = default;
 };
 
 using DrawCommand = std::variant<DrawImage, DrawText, DrawLine, DrawParticles>;

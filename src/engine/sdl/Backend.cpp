@@ -87,6 +87,7 @@ FrameInput Backend::pollEvents(Engine& engine) {
     bool resized = false;
     FrameInput input = parts_->window->pollEvents(resized);
     if (resized) {
+        parts_->renderer->redrawAll();
         int w = 0;
         int h = 0;
         parts_->window->size(w, h);

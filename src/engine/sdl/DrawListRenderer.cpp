@@ -1,6 +1,7 @@
 #include "engine/sdl/DrawListRenderer.h"
 
 #include "engine/Log.h"
+#include "engine/RedrawPlan.h"
 #include "engine/Resources.h"
 #include "engine/sdl/FontLibrary.h"
 #include "engine/sdl/ImageFile.h"
@@ -36,14 +37,14 @@ std::string lowerExtension(const std::filesystem::path& file) {
 
 constexpr std::uint64_t kTextKeepFrames = 120;  // a text texture not drawn for this long is dropped
 constexpr int kMaxSvgSide = 4096;
+constexpr std::size_t kMaxLineGroups = 6;
+constexpr std::uint64_t kLineGroupKeepFrames = 30;
 
 } // namespace
 
 struct DrawListRenderer::State {
     SDL_Renderer* renderer = nullptr;
     std::shared_ptr<FontLibrary> fonts;
-    DrawList last;
-    bool hasLast = false;
     int presented = 0;
     std::uint64_t frame = 0;
 
@@ -59,6 +60,7 @@ struct DrawListRenderer::State {
     // Sprite sizes drawn in the last frame and in this one: a size seen in two frames running has settled.
     std::set<std::tuple<std::filesystem::path, int, int>> sizesLastFrame;
     std::set<std::tuple<std::filesystem::path, int, int>> sizesThisFrame;
+    bool provisional = false;  // this frame drew a sprite with a raster of another size
     std::set<std::filesystem::path> failedSprites;
 
     struct TextTexture {
@@ -78,11 +80,33 @@ struct DrawListRenderer::State {
     };
     std::unordered_map<std::string, TextLayout> layouts;
 
+    RedrawPlan plan;
+    SDL_Texture* drawTarget = nullptr;  // where drawing goes: the window (null), the kept picture or a line group
+    SDL_Texture* kept = nullptr;    // the frame's first commands, drawn once while they stay the same
+    int keptWidth = 0;
+    int keptHeight = 0;
+    float originX = 0.0f;  // pixel corner of the texture drawn into (a line group's), else 0
+    float originY = 0.0f;
+
+    // Consecutive lines of one colour that stay the same from frame to frame (the strokes already written)
+    // drawn once into a texture of their bounds, which is laid on in their place.
+    struct LineGroup {
+        std::vector<DrawLine> lines;
+        float scale = 0.0f;
+        float halfWidth = 0.0f;
+        float halfHeight = 0.0f;
+        SDL_Texture* texture = nullptr;
+        SDL_Rect area{};
+        std::uint64_t lastUsed = 0;
+    };
+    std::vector<LineGroup> lineGroups;
+
     SDL_Texture* layer = nullptr;  // for translucent strokes, drawn opaque and laid on with their alpha
     int layerWidth = 0;
     int layerHeight = 0;
     Mesh mesh;
 
+    SDL_Rect viewport{};
     // Per frame: the mapping from UI units to pixels.
     float scale = 1.0f;
     float halfWidth = 360.0f;
@@ -93,9 +117,18 @@ struct DrawListRenderer::State {
             for (auto& sprite : rasters) SDL_DestroyTexture(sprite.texture);
         for (auto& [key, text] : texts) SDL_DestroyTexture(text.texture);
         if (layer) SDL_DestroyTexture(layer);
+        if (kept) SDL_DestroyTexture(kept);
+        for (auto& group : lineGroups) SDL_DestroyTexture(group.texture);
     }
 
-    SDL_FPoint toPixels(Vec2 p) const { return {p.x * scale + halfWidth, halfHeight - p.y * scale}; }
+    SDL_FPoint toPixels(Vec2 p) const {
+        return {p.x * scale + halfWidth - originX, halfHeight - p.y * scale - originY};
+    }
+
+    void setTarget(SDL_Texture* texture) {
+        drawTarget = texture;
+        SDL_SetRenderTarget(renderer, texture);
+    }
 
     SDL_Texture* textureFrom(SDL_Surface* surface) {
         SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
@@ -184,6 +217,7 @@ struct DrawListRenderer::State {
         // A size seen last frame too has settled; so has the first size a file is drawn at.
         const bool settled = sizesLastFrame.count(size) != 0 || found == sprites.end() || found->second.empty();
         if (settled) return loadSprite(file, true, wantWidth, wantHeight);
+        provisional = true;  // drawn again next frame even if nothing moves, then with its own raster
         if (larger) {
             larger->lastUsed = frame;
             return larger;
@@ -192,16 +226,19 @@ struct DrawListRenderer::State {
                           std::min(wantHeight * 5 / 4 + 1, kMaxSvgSide));
     }
 
+    // Destroys the textures of entries (with texture and lastUsed) not drawn for more than keepFrames.
+    template <class Entry> void dropUnused(std::vector<Entry>& entries, std::uint64_t keepFrames) {
+        entries.erase(std::remove_if(entries.begin(), entries.end(),
+                                     [&](const Entry& entry) {
+                                         if (frame - entry.lastUsed <= keepFrames) return false;
+                                         SDL_DestroyTexture(entry.texture);
+                                         return true;
+                                     }),
+                      entries.end());
+    }
+
     void dropUnusedSprites() {
-        for (auto& [file, rasters] : sprites) {
-            rasters.erase(std::remove_if(rasters.begin(), rasters.end(),
-                                         [&](const SpriteTexture& raster) {
-                                             if (frame - raster.lastUsed <= kTextKeepFrames) return false;
-                                             SDL_DestroyTexture(raster.texture);
-                                             return true;
-                                         }),
-                          rasters.end());
-        }
+        for (auto& [file, rasters] : sprites) dropUnused(rasters, kTextKeepFrames);
     }
 
     const TextTexture* textTexture(const std::string& text, int pixelSize) {
@@ -393,7 +430,7 @@ struct DrawListRenderer::State {
         SDL_RenderFillRect(renderer, &area);
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
         mesh.draw(renderer);
-        SDL_SetRenderTarget(renderer, nullptr);
+        SDL_SetRenderTarget(renderer, drawTarget);
         SDL_SetTextureAlphaMod(layer, alpha);
         SDL_RenderCopy(renderer, layer, &area, &area);
     }
@@ -423,35 +460,198 @@ struct DrawListRenderer::State {
         mesh.draw(renderer);
     }
 
-    void draw(const DrawList& list) {
-        ++frame;
-        scale = list.uiScale;
-        halfWidth = list.screenSize.x * 0.5f;
-        halfHeight = list.screenSize.y * 0.5f;
+    void drawCommand(const DrawCommand& command) {
+        std::visit(
+            [&](const auto& c) {
+                using T = std::decay_t<decltype(c)>;
+                if constexpr (std::is_same_v<T, DrawImage>) drawImage(c);
+                else if constexpr (std::is_same_v<T, DrawText>) drawText(c);
+                else if constexpr (std::is_same_v<T, DrawLine>) drawLine(c);
+                else drawParticles(c);
+            },
+            command);
+    }
+
+    static bool sameRgb(const DrawLine& a, const DrawLine& b) {
+        const SDL_Color x = toSdl(a.color);
+        const SDL_Color y = toSdl(b.color);
+        return x.r == y.r && x.g == y.g && x.b == y.b;
+    }
+
+    // Draws commands [from, to); runs of lines unchanged since the last frame come from line groups.
+    void drawRange(const DrawList& list, const std::vector<bool>& unchangedLine, std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to;) {
+            const auto* line = std::get_if<DrawLine>(&list.commands[i]);
+            if (line && i < unchangedLine.size() && unchangedLine[i]) {
+                std::size_t end = i + 1;
+                while (end < to && unchangedLine[end]) {
+                    const auto* next = std::get_if<DrawLine>(&list.commands[end]);
+                    if (!next || !sameRgb(*line, *next)) break;
+                    ++end;
+                }
+                drawLineGroup(list, i, end);
+                i = end;
+                continue;
+            }
+            drawCommand(list.commands[i]);
+            ++i;
+        }
+    }
+
+    void drawLineGroup(const DrawList& list, std::size_t from, std::size_t to) {
+        LineGroup* group = nullptr;
+        for (auto& g : lineGroups) {
+            if (g.scale != scale || g.halfWidth != halfWidth || g.halfHeight != halfHeight ||
+                g.lines.size() != to - from)
+                continue;
+            bool same = true;
+            for (std::size_t i = from; i < to && same; ++i) same = g.lines[i - from] == std::get<DrawLine>(list.commands[i]);
+            if (same) {
+                group = &g;
+                break;
+            }
+        }
+        if (!group) group = makeLineGroup(list, from, to);
+        if (!group) {
+            for (std::size_t i = from; i < to; ++i) drawCommand(list.commands[i]);
+            return;
+        }
+        group->lastUsed = frame;
+        SDL_RenderCopy(renderer, group->texture, nullptr, &group->area);
+    }
+
+    LineGroup* makeLineGroup(const DrawList& list, std::size_t from, std::size_t to) {
+        float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
+        for (std::size_t i = from; i < to; ++i) {
+            const auto& line = std::get<DrawLine>(list.commands[i]);
+            for (std::size_t k = 0; k < line.points.size(); ++k) {
+                const SDL_FPoint p = toPixels(line.points[k]);
+                const float half = (k < line.widths.size() ? line.widths[k] : 1.0f) * scale * 0.5f + 2.0f;
+                minX = std::min(minX, p.x - half);
+                minY = std::min(minY, p.y - half);
+                maxX = std::max(maxX, p.x + half);
+                maxY = std::max(maxY, p.y + half);
+            }
+        }
+        SDL_Rect area{static_cast<int>(std::floor(minX)), static_cast<int>(std::floor(minY)), 0, 0};
+        area.w = static_cast<int>(std::ceil(maxX)) - area.x + 1;
+        area.h = static_cast<int>(std::ceil(maxY)) - area.y + 1;
+        const SDL_Rect whole{0, 0, viewport.w, viewport.h};
+        if (!SDL_IntersectRect(&area, &whole, &area)) return nullptr;
+        SDL_Texture* texture =
+            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, area.w, area.h);
+        if (!texture) return nullptr;
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_Texture* outer = drawTarget;
+        setTarget(texture);
+        // Transparent in the lines' own colour, so their soft edges blend onto the screen as if drawn there.
+        const SDL_Color c = toSdl(std::get<DrawLine>(list.commands[from]).color);
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, 0);
+        SDL_RenderClear(renderer);
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        originX = static_cast<float>(area.x);
+        originY = static_cast<float>(area.y);
+        for (std::size_t i = from; i < to; ++i) drawLine(std::get<DrawLine>(list.commands[i]));
+        originX = originY = 0.0f;
+        setTarget(outer);
+        if (lineGroups.size() >= kMaxLineGroups) {
+            auto oldest = std::min_element(lineGroups.begin(), lineGroups.end(),
+                                           [](const LineGroup& a, const LineGroup& b) { return a.lastUsed < b.lastUsed; });
+            SDL_DestroyTexture(oldest->texture);
+            lineGroups.erase(oldest);
+        }
+        LineGroup group;
+        for (std::size_t i = from; i < to; ++i) group.lines.push_back(std::get<DrawLine>(list.commands[i]));
+        group.scale = scale;
+        group.halfWidth = halfWidth;
+        group.halfHeight = halfHeight;
+        group.texture = texture;
+        group.area = area;
+        lineGroups.push_back(std::move(group));
+        return &lineGroups.back();
+    }
+
+    bool prepareKept(int w, int h) {
+        if (kept && keptWidth == w && keptHeight == h) return true;
+        if (kept) SDL_DestroyTexture(kept);
+        kept = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        keptWidth = kept ? w : 0;
+        keptHeight = kept ? h : 0;
+        if (kept) SDL_SetTextureBlendMode(kept, SDL_BLENDMODE_NONE);
+        return kept != nullptr;
+    }
+
+    void clear(const DrawList& list) {
         const SDL_Color bg = toSdl(list.background);
-        SDL_SetRenderTarget(renderer, nullptr);
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer, bg.r, bg.g, bg.b, 255);
         SDL_RenderClear(renderer);
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-        for (const auto& command : list.commands) {
-            std::visit(
-                [&](const auto& c) {
-                    using T = std::decay_t<decltype(c)>;
-                    if constexpr (std::is_same_v<T, DrawImage>) drawImage(c);
-                    else if constexpr (std::is_same_v<T, DrawText>) drawText(c);
-                    else if constexpr (std::is_same_v<T, DrawLine>) drawLine(c);
-                    else drawParticles(c);
-                },
-                command);
+    }
+
+    // drawn: false for a frame skipped because nothing changed (its sprite sizes are the last frame's).
+    void endFrame(bool drawn) {
+        if (drawn) {
+            sizesLastFrame.swap(sizesThisFrame);
+            sizesThisFrame.clear();
         }
-        SDL_RenderFlush(renderer);  // the queued commands are drawn now, not at present
-        sizesLastFrame.swap(sizesThisFrame);
-        sizesThisFrame.clear();
+        dropUnused(lineGroups, kLineGroupKeepFrames);
         if (frame % kTextKeepFrames == 0) {
             dropUnusedTexts();
             dropUnusedSprites();
         }
+    }
+
+    // Draws a frame, starting from the kept picture where the plan allows; false when nothing changed
+    // (and mustDraw is not set), so the frame shown stays as it is.
+    bool draw(const DrawList& list, bool mustDraw) {
+        ++frame;
+        // Everything is drawn in the window's viewport (the canvas's part of the window), so the kept
+        // picture has the viewport's size.
+        setTarget(nullptr);
+        SDL_Rect view{};
+        SDL_RenderGetViewport(renderer, &view);
+        int w = 0;
+        int h = 0;
+        SDL_GetRendererOutputSize(renderer, &w, &h);
+        const bool fills = view.x == 0 && view.y == 0 && view.w == w && view.h == h;
+        if (!SDL_RectEquals(&view, &viewport)) {
+            plan.forget();
+            viewport = view;
+        }
+        const bool lastProvisional = provisional;
+        provisional = false;
+        RedrawPlan::Steps steps = plan.next(list, mustDraw || lastProvisional);
+        if (steps.skip) {
+            endFrame(false);
+            return false;
+        }
+        scale = list.uiScale;
+        halfWidth = list.screenSize.x * 0.5f;
+        halfHeight = list.screenSize.y * 0.5f;
+        if ((steps.bake || steps.keep > 0) && !prepareKept(view.w, view.h)) {
+            plan.forget();
+            steps.bake = false;
+            steps.keep = 0;
+        }
+        if (steps.bake) {
+            setTarget(kept);
+            if (steps.bakeFrom == 0) clear(list);
+            drawRange(list, steps.unchangedLine, steps.bakeFrom, steps.keep);
+        }
+        setTarget(nullptr);
+        if (steps.keep > 0) {
+            if (!fills) clear(list);  // the window around the canvas
+            const SDL_Rect whole{0, 0, view.w, view.h};
+            SDL_RenderCopy(renderer, kept, nullptr, &whole);
+        } else {
+            clear(list);
+        }
+        drawRange(list, steps.unchangedLine, steps.keep, list.commands.size());
+        SDL_RenderFlush(renderer);  // the queued commands are drawn now, not at present
+        endFrame(true);
+        return true;
     }
 };
 
@@ -468,12 +668,9 @@ void DrawListRenderer::render(const DrawList& list) {
     if (draw(list)) present();
 }
 
-bool DrawListRenderer::draw(const DrawList& list) {
-    state_->last = list;
-    state_->hasLast = true;
-    state_->draw(list);
-    return true;
-}
+bool DrawListRenderer::draw(const DrawList& list) { return state_->draw(list, false); }
+
+void DrawListRenderer::redrawAll() { state_->plan.forget(); }
 
 void DrawListRenderer::present() {
     SDL_RenderPresent(state_->renderer);
@@ -483,7 +680,11 @@ void DrawListRenderer::present() {
 int DrawListRenderer::framesPresented() const { return state_->presented; }
 
 std::vector<std::uint32_t> DrawListRenderer::readPixels(int& width, int& height) {
-    if (state_->hasLast) state_->draw(state_->last);  // the back buffer is undefined after a present
+    // The back buffer is undefined after a present: the last frame is drawn again.
+    if (state_->plan.hasLast()) {
+        const DrawList last = state_->plan.last();
+        state_->draw(last, true);
+    }
     width = height = 0;
     std::vector<std::uint32_t> pixels;
     // The canvas's part of the window (a wide window's bars are not part of the frame).

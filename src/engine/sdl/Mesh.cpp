@@ -10,6 +10,9 @@ namespace {
 
 constexpr float kPi = 3.14159265358979323846f;
 constexpr float kSoft = 0.5f;  // half the width of the soft edge
+constexpr float kSharpTurn = 0.5f;     // radians
+constexpr float kShortSegment = 0.25f;  // of the half width
+constexpr float kOverlap = 0.75f;       // pixels
 
 SDL_Color transparent(SDL_Color c) { return {c.r, c.g, c.b, 0}; }
 
@@ -131,25 +134,86 @@ void Mesh::addRoundedRect(SDL_FPoint centre, float halfWidth, float halfHeight, 
     addConvex(centre, outline, normals, color);
 }
 
+void Mesh::addArc(SDL_FPoint centre, float radius, float from, float sweep, SDL_Color color) {
+    const int segments = arcSegments(radius, std::abs(sweep));
+    const int middle = vertex(centre, color);
+    int lastIn = -1;
+    int lastOut = -1;
+    for (int i = 0; i <= segments; ++i) {
+        const float a = from + sweep * static_cast<float>(i) / static_cast<float>(segments);
+        const SDL_FPoint normal{std::cos(a), std::sin(a)};
+        const int in = vertex(add(centre, normal, radius - kSoft), color);
+        const int out = vertex(add(centre, normal, radius + kSoft), transparent(color));
+        if (lastIn >= 0) {
+            triangle(middle, lastIn, in);
+            triangle(lastIn, lastOut, out);
+            triangle(lastIn, out, in);
+        }
+        lastIn = in;
+        lastOut = out;
+    }
+}
+
 void Mesh::addStroke(const std::vector<SDL_FPoint>& points, const std::vector<float>& widths, SDL_Color color) {
     if (points.empty() || color.a == 0) return;
     auto halfWidth = [&](std::size_t i) {
         const float w = i < widths.size() ? widths[i] : (widths.empty() ? 1.0f : widths.back());
         return std::max(w * 0.5f, 0.5f);
     };
-    // Round joins and caps: a disc at every point.
-    for (std::size_t i = 0; i < points.size(); ++i) addDisc(points[i], halfWidth(i), color);
+    // The points that start a segment of some length, and the last point.
+    std::vector<std::size_t> kept;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        if (!kept.empty()) {
+            const SDL_FPoint a = points[kept.back()];
+            const float dx = points[i].x - a.x;
+            const float dy = points[i].y - a.y;
+            if (dx * dx + dy * dy < 1e-6f) continue;
+        }
+        kept.push_back(i);
+    }
+    // Round caps: a disc at each end. Round joins: where the line turns, the arc on the outer side of the
+    // turn fills the gap between the two segments' bodies (the inner side is covered by the bodies).
+    addDisc(points[kept.front()], halfWidth(kept.front()), color);
+    if (kept.size() > 1) addDisc(points[kept.back()], halfWidth(kept.back()), color);
+    for (std::size_t k = 1; k + 1 < kept.size(); ++k) {
+        const SDL_FPoint p = points[kept[k]];
+        const SDL_FPoint before = points[kept[k - 1]];
+        const SDL_FPoint after = points[kept[k + 1]];
+        const float in = std::atan2(p.y - before.y, p.x - before.x);
+        const float out = std::atan2(after.y - p.y, after.x - p.x);
+        float turn = out - in;
+        while (turn > kPi) turn -= 2.0f * kPi;
+        while (turn < -kPi) turn += 2.0f * kPi;
+        if (std::abs(turn) < 1e-4f) continue;
+        // A sharp turn, or segments short beside the width (a hook, a finger slowing down): a whole disc,
+        // since the bodies of the segments near by do not cover its inner side.
+        const float r = halfWidth(kept[k]);
+        const float shorter = std::min(std::hypot(p.x - before.x, p.y - before.y), std::hypot(after.x - p.x, after.y - p.y));
+        if (std::abs(turn) > kSharpTurn || shorter < kShortSegment * r) {
+            addDisc(p, r, color);
+            continue;
+        }
+        // Normals on the outer side: right of travel for a left turn (screen y down), left for a right one.
+        const float side = turn > 0.0f ? -kPi * 0.5f : kPi * 0.5f;
+        addArc(p, r, in + side, turn, color);
+    }
     // The body: a quad per segment whose long sides carry the soft edge.
-    for (std::size_t i = 0; i + 1 < points.size(); ++i) {
-        const SDL_FPoint a = points[i];
-        const SDL_FPoint b = points[i + 1];
+    for (std::size_t k = 0; k + 1 < kept.size(); ++k) {
+        const std::size_t i = kept[k];
+        const std::size_t j = kept[k + 1];
+        SDL_FPoint a = points[i];
+        SDL_FPoint b = points[j];
         const float dx = b.x - a.x;
         const float dy = b.y - a.y;
         const float length = std::sqrt(dx * dx + dy * dy);
-        if (length < 1e-3f) continue;
         const SDL_FPoint n{-dy / length, dx / length};
+        // Neighbouring bodies overlap by a pixel so no crack opens along their shared end (the rasteriser
+        // may fill neither side's pixels on it); the line's own ends are the caps'.
+        const SDL_FPoint d{dx / length, dy / length};
+        if (k > 0) a = add(a, d, -kOverlap);
+        if (k + 2 < kept.size()) b = add(b, d, kOverlap);
         const float ha = halfWidth(i);
-        const float hb = halfWidth(i + 1);
+        const float hb = halfWidth(j);
         const int aIn0 = vertex(add(a, n, ha - kSoft), color);
         const int aIn1 = vertex(add(a, n, -(ha - kSoft)), color);
         const int bIn0 = vertex(add(b, n, hb - kSoft), color);

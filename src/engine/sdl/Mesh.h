@@ -28,6 +28,8 @@ public:
 private:
     int vertex(SDL_FPoint p, SDL_Color c);
     void triangle(int a, int b, int c);
+    // A pie slice of a circle from angle `from` (radians, screen y down) through `sweep`, soft-edged.
+    void addArc(SDL_FPoint centre, float radius, float from, float sweep, SDL_Color color);
     // A convex outline (clockwise or not) filled from its centre, with outward normals for the soft edge.
     void addConvex(SDL_FPoint centre, const std::vector<SDL_FPoint>& outline, const std::vector<SDL_FPoint>& normals,
                    SDL_Color color);

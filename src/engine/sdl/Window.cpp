@@ -171,7 +171,9 @@ void Window::handle(const SDL_Event& event, bool& sizeChanged) {
         quit_ = true;
         break;
     case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_RESIZED)
+        // An exposed window is drawn afresh too: the renderer skips frames that did not change.
+        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_RESIZED ||
+            event.window.event == SDL_WINDOWEVENT_EXPOSED)
             sizeChanged = true;
         else if (event.window.event == SDL_WINDOWEVENT_CLOSE)
             quit_ = true;

@@ -41,7 +41,8 @@ public:
     // the bars of a window wider than 3:4 or taller than 9:20).
     void size(int& width, int& height) const;
 
-    // Reads every pending event into the input for the next frame. sizeChanged is set on a resize.
+    // Reads every pending event into the input for the next frame. sizeChanged is set on a resize
+    // and when the window must be drawn afresh (exposed).
     FrameInput pollEvents(bool& sizeChanged);
     // Sleeps what is left of the frame at the rate asked for (no sleep for 0 or less).
     void waitForNextFrame(int framesPerSecond);
