@@ -14,6 +14,7 @@
 #include <exception>
 #include <pugixml.hpp>
 #include <utility>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -21,6 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 using Value = std::variant<int, float, std::string>;
 using Values = std::map<std::string, Value>;
+using Entries = std::vector<std::pair<std::string, Value>>;  // in file order
 
 constexpr const char* kRoot = "preferences";
 constexpr const char* kLabel = "preferences file";
@@ -59,7 +61,7 @@ bool readNumber(const char* text, Number& value, std::string& why) {
 }
 
 // Reads one entry element into values; anything else is skipped with a warning.
-void readEntry(pugi::xml_node node, const fs::path& path, Values& values) {
+void readEntry(pugi::xml_node node, const fs::path& path, Entries& values) {
     const std::string type = node.name();
     const pugi::xml_attribute keyAttribute = node.attribute("key");
     const pugi::xml_attribute valueAttribute = node.attribute("value");
@@ -74,19 +76,19 @@ void readEntry(pugi::xml_node node, const fs::path& path, Values& values) {
         const std::string key = keyAttribute.value();
         const char* text = valueAttribute.value();
         if (type == "string") {
-            values[key] = std::string(text);
+            values.emplace_back(key, std::string(text));
             return;
         }
         if (type == "int") {
             int number = 0;
             if (readNumber(text, number, why)) {
-                values[key] = number;
+                values.emplace_back(key, number);
                 return;
             }
         } else {
             float number = 0.0f;
             if (readNumber(text, number, why)) {
-                values[key] = number;
+                values.emplace_back(key, number);
                 return;
             }
         }
@@ -95,9 +97,32 @@ void readEntry(pugi::xml_node node, const fs::path& path, Values& values) {
                  (keyAttribute ? " \"" + std::string(keyAttribute.value()) + "\"" : std::string()) + ": " + why);
 }
 
+// The store writes its keys once each, in increasing order. A key found twice is damage (a changed byte in
+// a key can make it another entry's): the occurrence that stands in order between its neighbours is the
+// real one. Without one in order, the last occurrence wins, as in any hand-edited file.
+Values settle(const Entries& entries, const fs::path& path) {
+    const auto inOrder = [&](std::size_t i) {
+        return (i == 0 || entries[i - 1].first < entries[i].first) &&
+               (i + 1 == entries.size() || entries[i].first < entries[i + 1].first);
+    };
+    Values values;
+    std::map<std::string, std::size_t> chosen;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const std::string& key = entries[i].first;
+        const auto [at, first] = chosen.emplace(key, i);
+        if (first) continue;
+        Log::warning("preferences " + quoted(path) + ": the key \"" + key + "\" is there twice");
+        if (inOrder(i) || !inOrder(at->second)) at->second = i;
+    }
+    for (const auto& [key, index] : chosen) values.emplace(key, entries[index].second);
+    return values;
+}
+
 void readEntries(pugi::xml_node root, const fs::path& path, Values& values) {
+    Entries entries;
     for (pugi::xml_node node : root.children())
-        if (node.type() == pugi::node_element) readEntry(node, path, values);
+        if (node.type() == pugi::node_element) readEntry(node, path, entries);
+    values = settle(entries, path);
 }
 
 // Text in the root: the store never writes any, so it is what is left of an entry that lost its "<".
@@ -155,6 +180,7 @@ bool isEntryTag(std::string_view tag) {
 // read on its own, closed as an empty element whatever ended it (so a lost "/" or ">" costs nothing), and
 // a tag the damage touched beyond that simply does not parse.
 void recoverEntries(const std::string& bytes, const fs::path& path, Values& values) {
+    Entries entries;
     std::string candidate;
     for (std::size_t at = bytes.find('<'); at != std::string::npos;) {
         const std::size_t end = tagEnd(bytes, at);
@@ -171,10 +197,11 @@ void recoverEntries(const std::string& bytes, const fs::path& path, Values& valu
             candidate += "/>";
             pugi::xml_document document;
             if (document.load_buffer(candidate.data(), candidate.size(), pugi::parse_default, pugi::encoding_utf8))
-                readEntry(document.document_element(), path, values);
+                readEntry(document.document_element(), path, entries);
         }
         at = bytes.find('<', end);
     }
+    values = settle(entries, path);
 }
 
 // --- Writing -------------------------------------------------------------------------------------------

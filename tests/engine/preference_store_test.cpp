@@ -306,6 +306,10 @@ TEST_F(PreferenceStoreTest, DamagedFileIsKeptAsideAndEveryIntactEntryIsRecovered
         {"a cut in the middle of an entry", cut(span(2).first + 10, span(2).second - 5), "abde"},
         {"a cut across two entries", cut(span(1).first + 3, span(2).first + 9), "ade"},
         {"a bad value", insert(valueOfD, "x"), "abce", true},
+        {"a key changed into an earlier one's", [&] {
+             std::string bytes = good;
+             return bytes.replace(bytes.find("key=\"delta\""), 11, "key=\"alpha\"");
+         }(), "abce", true},
         {"a stray quote", insert(span(1).first + 10, "\""), "acde"},
         {"truncated inside an entry", good.substr(0, span(2).first + 12), "ab"},
         {"truncated inside a kanji value", good.substr(0, good.find("漢字") + 4), "ab"},
@@ -333,7 +337,7 @@ TEST_F(PreferenceStoreTest, DamagedFileIsKeptAsideAndEveryIntactEntryIsRecovered
         const auto kept = keptAside(folder);
         if (c.wellFormed) {
             EXPECT_TRUE(kept.empty());
-            EXPECT_TRUE(log.contains("skipped"));
+            EXPECT_TRUE(log.contains("skipped") || log.contains("twice"));
         } else {
             ASSERT_EQ(kept.size(), 1u);
             EXPECT_EQ(readAll(kept[0]), c.bytes) << "the damaged file is kept as it was";
