@@ -88,12 +88,24 @@ protected:
     Vec2 checkpoint(int stroke, int point) {
         return checker().GetTuukaPointObject(stroke, point)->worldPosition().xy();
     }
-    void writeStroke(int stroke) { harness.drag(tracePath(stroke)); }
+    // Writes a stroke along its centre line. Once an attempt it started is over (the stroke taken, or
+    // refused) the finger lifts, as a child's does; a touch that starts nothing follows the whole line.
+    void writeStroke(int stroke) {
+        const auto path = tracePath(stroke);
+        if (path.empty()) return;
+        harness.press(path.front());
+        bool started = capture().m_isMousePressed;
+        for (std::size_t i = 1; i < path.size() && !(started && !capture().m_isMousePressed); ++i) {
+            harness.moveTo(path[i]);
+            started = started || capture().m_isMousePressed;
+        }
+        harness.release();
+    }
     void writeCharacter() {
         const int strokes = capture().m_nKakusuu;
         for (int s = 0; s < strokes; ++s) writeStroke(s);
     }
-    // A three-checkpoint-or-more stroke written in one frame per checkpoint, positions taken each frame, so it
+    // A stroke written in one frame per checkpoint, positions taken each frame, so it
     // can be written while the panel shrinks or grows.
     void writeStrokeByCheckpoints(int stroke) {
         const int points = checker().GetMaxTuukaPoint(stroke);

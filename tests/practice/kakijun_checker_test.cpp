@@ -7,9 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <iomanip>
 #include <iostream>
+#include <map>
 #include <sstream>
+#include <type_traits>
 
 using engine::Vec2;
 using engine::Vec3;
@@ -121,13 +127,11 @@ struct BuiltInSets : CheckerFixture {
 
 } // namespace
 
-TEST_F(BuiltInSets, EveryKanjiHasAStrokeSetThatAcceptsItsCentreLinesAndRefusesWrongStrokes) {
+TEST_F(BuiltInSets, EveryKanjiHasAStrokeSetThatAcceptsItsCentreLines) {
     const auto table = CKanjiData::m_KanjiDataList();
     if (table->m_nIDlist.size() < 202) GTEST_SKIP() << "the kanji content is not complete yet";
 
-    int correctTraces = 0, acceptedTraces = 0;
-    int wrongTraces = 0, refusedWrong = 0;
-    std::ostringstream failures, exceptions;
+    std::ostringstream failures;
     for (std::size_t position = 0; position < table->m_nIDlist.size(); ++position) {
         const std::string id = std::to_string(table->m_nIDlist[position]);
         checker->LoadKakijunCollider(id);
@@ -149,43 +153,128 @@ TEST_F(BuiltInSets, EveryKanjiHasAStrokeSetThatAcceptsItsCentreLinesAndRefusesWr
             }
             if (checker->GetMaxTuukaPoint(s) < 2) failures << id << " stroke " << s + 1 << ": fewer than 2 checkpoints\n";
             if (!isSimple(area->points())) failures << id << " stroke " << s + 1 << ": area is not a simple polygon\n";
-
-            for (float speed : {4.0f, 12.0f, 25.0f}) {
-                for (float offset : {0.0f, -12.0f, 12.0f}) {
-                    ++correctTraces;
-                    if (traceAccepted(*checker, s, resample(path->points(), speed, offset)))
-                        ++acceptedTraces;
-                    else
+            for (float speed : {4.0f, 12.0f, 25.0f})
+                for (float offset : {0.0f, -12.0f, 12.0f})
+                    if (!traceAccepted(*checker, s, resample(path->points(), speed, offset)))
                         failures << id << " stroke " << s + 1 << ": refused at speed " << speed << " offset " << offset
                                  << "\n";
-                }
-            }
-
-            // Wrong strokes: backwards, lifted at 70 %, and the next stroke drawn in place of this one.
-            auto forward = resample(path->points(), 8.0f, 0.0f);
-            std::vector<Vec2> backwards(forward.rbegin(), forward.rend());
-            std::vector<Vec2> lifted(forward.begin(),
-                                     forward.begin() + static_cast<std::ptrdiff_t>(forward.size() * 7 / 10));
-            std::vector<std::pair<const char*, std::vector<Vec2>>> wrong = {{"backwards", backwards},
-                                                                            {"lifted early", lifted}};
-            if (s + 1 < strokes)
-                if (const auto* next = set->child(static_cast<std::size_t>(s + 1))->getComponent<engine::StrokePath>())
-                    wrong.emplace_back("next stroke instead", resample(next->points(), 8.0f, 0.0f));
-            for (const auto& [what, points] : wrong) {
-                ++wrongTraces;
-                if (!traceAccepted(*checker, s, points))
-                    ++refusedWrong;
-                else
-                    exceptions << id << " stroke " << s + 1 << ": " << what << " accepted\n";
-            }
         }
         harness.step();  // the replaced set goes at the end of the frame
     }
     EXPECT_EQ(failures.str(), "");
-    EXPECT_EQ(acceptedTraces, correctTraces);
-    std::cout << "correct traces accepted: " << acceptedTraces << " of " << correctTraces << "\n"
-              << "wrong strokes refused: " << refusedWrong << " of " << wrongTraces << "\n"
-              << exceptions.str();
-    // Nearly every wrong stroke must be refused; the exceptions are listed above.
-    EXPECT_GE(refusedWrong * 100, wrongTraces * 97);
+}
+
+// The handwriting model's traces (tools/kakijun/handwriting.py, written at build time): correct strokes
+// as children draw them, whole kanji written within half of every limit, and the wrong strokes
+// (backwards, lifted before half, the previous or the next stroke instead). Each goes through the
+// app's own checker.
+namespace {
+
+enum TraceKind : std::uint8_t { Correct, Writing, Backwards, Lifted, Previous, Next };
+
+struct Trace {
+    std::uint32_t kanji = 0;
+    std::uint16_t stroke = 0;
+    std::uint8_t kind = 0;
+    std::uint16_t trial = 0;
+    std::vector<Vec2> frames;
+};
+
+template <typename T> T readLittle(std::istream& in) {
+    unsigned char b[sizeof(T)] = {};
+    in.read(reinterpret_cast<char*>(b), sizeof(T));
+    std::uint32_t v = 0;
+    for (std::size_t i = sizeof(T); i-- > 0;) v = (v << 8) | b[i];
+    if constexpr (std::is_same_v<T, float>) return std::bit_cast<float>(v);
+    else return static_cast<T>(v);
+}
+
+// Reads the trace file; an empty result with `error` set when it is missing or damaged.
+std::vector<Trace> readTraces(const std::filesystem::path& file, std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    char magic[4] = {};
+    in.read(magic, 4);
+    if (!in || std::string(magic, 4) != "KTRC" || readLittle<std::uint32_t>(in) != 1) {
+        error = "no trace file of version 1 at " + file.string();
+        return {};
+    }
+    const std::uint32_t count = readLittle<std::uint32_t>(in);
+    std::vector<Trace> traces(count);
+    for (Trace& t : traces) {
+        t.kanji = readLittle<std::uint32_t>(in);
+        t.stroke = readLittle<std::uint16_t>(in);
+        t.kind = readLittle<std::uint8_t>(in);
+        readLittle<std::uint8_t>(in);
+        t.trial = readLittle<std::uint16_t>(in);
+        const std::uint32_t n = readLittle<std::uint32_t>(in);
+        if (!in || n > 100000) break;
+        t.frames.resize(n);
+        for (Vec2& p : t.frames) {
+            p.x = readLittle<float>(in);
+            p.y = readLittle<float>(in);
+        }
+    }
+    if (!in) error = "the trace file " + file.string() + " is cut short";
+    return traces;
+}
+
+struct Share {
+    int good = 0, all = 0;
+    void add(bool ok) { good += ok, ++all; }
+    double percent() const { return all ? 100.0 * good / all : 100.0; }
+};
+
+} // namespace
+
+TEST_F(BuiltInSets, ChildrensHandwritingIsAcceptedAndWrongStrokesAreRefused) {
+#ifndef KANJI_HANDWRITING_TRACES
+    FAIL() << "built without the handwriting model's traces (python3 was not found when configuring)";
+#else
+    std::string error;
+    const std::vector<Trace> traces = readTraces(KANJI_HANDWRITING_TRACES, error);
+    ASSERT_EQ(error, "");
+    ASSERT_FALSE(traces.empty());
+
+    Share correct, writings, wrong;
+    std::ostringstream perKanji, below;
+    perKanji << std::fixed << std::setprecision(1);
+    below << std::fixed << std::setprecision(1);
+    std::size_t i = 0;
+    while (i < traces.size()) {
+        const std::uint32_t kanji = traces[i].kanji;
+        checker->LoadKakijunCollider(std::to_string(kanji));
+        std::map<int, Share> strokeCorrect, strokeWrong;
+        std::map<int, bool> writtenThrough;
+        Share kanjiCorrect, kanjiWrong;
+        for (; i < traces.size() && traces[i].kanji == kanji; ++i) {
+            const Trace& t = traces[i];
+            const bool ok = traceAccepted(*checker, t.stroke, t.frames);
+            if (t.kind == Correct) {
+                correct.add(ok), kanjiCorrect.add(ok), strokeCorrect[t.stroke].add(ok);
+            } else if (t.kind == Writing) {
+                auto [it, fresh] = writtenThrough.try_emplace(t.trial, true);
+                it->second = it->second && ok;
+            } else {
+                wrong.add(!ok), kanjiWrong.add(!ok), strokeWrong[t.stroke].add(!ok);
+            }
+        }
+        Share kanjiWritings;
+        for (const auto& [trial, through] : writtenThrough) writings.add(through), kanjiWritings.add(through);
+        perKanji << kanji << ": correct " << kanjiCorrect.percent() << " % accepted, written through "
+                 << kanjiWritings.percent() << " %, wrong " << kanjiWrong.percent() << " % refused\n";
+        for (const auto& [stroke, share] : strokeCorrect)
+            if (share.percent() < 99.0 || strokeWrong[stroke].percent() < 99.0)
+                below << "  " << kanji << " stroke " << stroke + 1 << ": correct " << share.percent()
+                      << " % accepted, wrong " << strokeWrong[stroke].percent() << " % refused\n";
+        harness.step();
+    }
+    std::cout << std::fixed << perKanji.str() << "strokes below the bar:\n" << below.str()
+              << std::setprecision(2) << "correct strokes accepted: " << correct.percent() << " % of " << correct.all
+              << "\nkanji written through with no refusal (half limits): " << writings.percent() << " % of "
+              << writings.all << " writings\nwrong strokes refused: " << wrong.percent() << " % of " << wrong.all
+              << "\n";
+    EXPECT_GE(correct.percent(), 99.0);
+    EXPECT_GE(writings.percent(), 98.0);
+    EXPECT_GE(wrong.percent(), 99.0);
+#endif
 }

@@ -213,8 +213,8 @@ TEST_F(PracticeScreenTest, NothingWrittenOnOneKanjiCarriesOverToTheNext) {
     EXPECT_EQ(capture().m_nWriteCount, 0);
     EXPECT_EQ(frozenStrokes(), 0u);
 
-    // An attempt under way when the kanji is replaced ends without a wrong sound. The finger follows the
-    // shrinking stroke, so the attempt goes on until the new kanji is set.
+    // An attempt under way when the kanji is replaced ends without a wrong sound. The finger stays on the
+    // shrinking stroke's start, so the attempt goes on until the new kanji is set.
     harness.tap("NextButton");
     harness.stepSeconds(0.2);
     harness.press(checkpoint(0, 0));
@@ -223,7 +223,7 @@ TEST_F(PracticeScreenTest, NothingWrittenOnOneKanjiCarriesOverToTheNext) {
     const engine::GameObject* oldSet = checker().KakijunListObject();
     for (int f = 0; f < 20 && checker().KakijunListObject() == oldSet; ++f) {
         wasDrawingOldKanji = capture().m_isMousePressed;
-        harness.moveTo(checkpoint(0, 1));
+        harness.moveTo(checkpoint(0, 0));
     }
     EXPECT_TRUE(wasDrawingOldKanji);
     EXPECT_EQ(identifier(), 4004);

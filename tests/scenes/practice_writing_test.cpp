@@ -106,23 +106,25 @@ TEST_F(PracticeWriting, ATouchAwayFromTheDueStrokesStartStartsNothing) {
 
 TEST_F(PracticeWriting, ARefusedAttemptSoundsWrongAndTheSameStrokeMustBeRedoneFromItsStart) {
     open();
-    // Five accepted strokes stay drawn through every refusal below; the sixth has five checkpoints.
+    // Five accepted strokes stay drawn through every refusal below.
     constexpr int kDue = 5;
     for (int s = 0; s < kDue; ++s) writeStroke(s);
     ASSERT_EQ(capture().m_nWriteCount, kDue);
-    ASSERT_GE(checker().GetMaxTuukaPoint(kDue), 3);
     const auto full = tracePath(kDue);
     const std::vector<Vec2> half(full.begin(), full.begin() + static_cast<long>(full.size() / 2));
     std::vector<Vec2> leftArea = half;
     leftArea.push_back({half.back().x + 150.0f, half.back().y - 150.0f});
-    // A fast finger: from the start straight to the last checkpoint, skipping those between.
-    const std::vector<Vec2> skipped = {checkpoint(kDue, 0), checkpoint(kDue, checker().GetMaxTuukaPoint(kDue) - 1)};
 
     struct Case {
         const char* what;
         std::vector<Vec2> drag;
     };
-    for (const Case& c : {Case{"lifted early", half}, Case{"left the area", leftArea}, Case{"skipped", skipped}}) {
+    std::vector<Case> cases = {{"lifted early", half}, {"left the area", leftArea}};
+    // A fast finger from the start straight to the last checkpoint, skipping those between, where the stroke
+    // has any (the checker's own test covers skipping on every kind of set).
+    if (const int points = checker().GetMaxTuukaPoint(kDue); points >= 3)
+        cases.push_back({"skipped", {checkpoint(kDue, 0), checkpoint(kDue, points - 1)}});
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         harness.clearSounds();
         harness.drag(c.drag);

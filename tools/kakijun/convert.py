@@ -15,6 +15,7 @@ import argparse
 import math
 import multiprocessing
 import os
+import random
 import shutil
 import subprocess
 import sys
@@ -24,31 +25,40 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import checker  # noqa: E402
 import geom  # noqa: E402
+import handwriting  # noqa: E402
 import kvg  # noqa: E402
 
 OUT_SETS = os.path.join(kvg.REPO, "resources", "Kakijun")
 OUT_IMAGES = os.path.join(kvg.REPO, "resources", "Kanji")
 
-# Geometry, in panel units. A finger at 60 frames a second moves up to ~40 units a frame.
-BACK_EXTENSION = 51.0   # the area reaches this far back past the start (the press may land early)
-AREA_HALF_WIDTH = 46.0  # buffer around the centre line
-START_RADIUS = 51.0
-MID_RADIUS = 57.0       # wider than the area, so every finger path through the area crosses it
-END_RADIUS = 57.0
-END_REACH = 16.0        # how far before the end the last circle begins (circle moved past the end)
-MAX_GAP = 103.0         # most arc length between consecutive checkpoints
+# Geometry, in panel units. Each stroke's geometry is chosen from the candidates below by running
+# the handwriting model (handwriting.py) through the checker: correct traces of the stroke must be
+# accepted, and its wrong strokes (backwards, lifted before half, the previous or the next stroke
+# drawn instead) refused. The design traces use their own seed, not the one the validator uses.
+AREA_WIDTHS = (36.0, 44.0, 52.0, 60.0, 68.0, 76.0, 86.0, 96.0)   # half-width of the area around the centre line
+START_RADII = (40.0, 50.0, 60.0, 72.0, 86.0, 100.0)
+START_BACKS = (0.0, 12.0, 24.0)    # checkpoint 0 set back along the start direction
+END_RADII = (60.0, 90.0, 130.0, 180.0)
+END_REACHES = (0.0, 0.04, 0.08, 0.12, 0.18)  # the end circle begins the model's longest stop short
+                                    # plus this share of the stroke before the end
+END_TURNS = (0.0, -45.0, 45.0, -90.0, 90.0)  # end circle direction off the end direction (hooks, curls)
+MID_MARGIN = 12.0                   # middle checkpoints are this much wider than the area
+MID_GAP = 150.0                     # most arc length between middle checkpoints, when they are used
 CORNER_DEG = 45.0
 CORNER_WINDOW = 12.0
 MAX_VERTICES = 110
 GRID = 1.0
+FLARE = 0.1                         # growth of a flared area away from the stroke's middle (slant)
+FLARE_STEP = 8.0
+DESIGN_CORRECT = 100                # design traces per stroke: correct (and a quarter at half limits)
+DESIGN_WRONG = 16                   # and per kind of wrong stroke
+WRONG_WEIGHT = 1.3                  # an accepted wrong stroke costs this many refused correct ones
+STRETCH = 1.3                       # design traces drawn this far beyond the limits...
+STRETCH_WEIGHT = 0.2                # ...count this much
+REACH_COST = 0.1                    # cost of the end circle beginning a whole stroke before the end
+DESIGN_SEED = 7
 
-# Correct traces that every stroke set must accept (also used by validate.py)
-SPEEDS = (4.0, 25.0, 40.0)
-OFFSETS = (-12.0, 0.0, 12.0)
-PHASES = (0.0, 0.5)
-WIDE_OFFSETS = (-24.0, 24.0)
-
-DENSE = 1.0  # resampling step of centre lines for placement and traces
+DENSE = 1.0  # resampling step of centre lines
 
 
 def fmt(v):
@@ -63,22 +73,46 @@ def r2(v):
     return round(v, 2)
 
 
-def area_polygon(dense, t0):
-    start = dense[0]
-    ext = [(start[0] - BACK_EXTENSION * t0[0], start[1] - BACK_EXTENSION * t0[1])] + dense
-    ring = geom.buffer_outline(geom.dp_open(ext, 0.3), AREA_HALF_WIDTH, GRID)
+def extensions(L):
+    """How far the area reaches back past the start and on past the end: the model's start error
+    and overshoot, plus the growth of a stroke drawn large, plus a margin."""
+    dot = min(1.0, L / handwriting.DOT_LENGTH)
+    grow = handwriting.SCALE * L / 2
+    return (handwriting.START_OFF * dot + grow + 8.0, handwriting.OVER * dot + grow + 8.0)
+
+
+def spine_capsules(dense, L, width, flare):
+    """The area's spine (the centre line extended back past the start and on past the end) as
+    capsules (a, b, radius). With `flare` the radius grows by FLARE per unit away from the middle,
+    for the ends of a long stroke that a slanted finger moves sideways."""
+    back, fwd = extensions(L)
+    t0 = geom.end_direction(dense, DENSE, at_start=True, span=12.0)
+    t1 = geom.end_direction(dense, DENSE, at_start=False, span=12.0)
+    start, end = dense[0], dense[-1]
+    head = (start[0] - back * t0[0], start[1] - back * t0[1])
+    tail = (end[0] + fwd * t1[0], end[1] + fwd * t1[1])
+    if not flare:
+        line = [head] + geom.dp_open(dense, 0.3) + [tail]
+        return [(line[i], line[i + 1], width) for i in range(len(line) - 1)]
+    grow = lambda s: width + FLARE * abs(min(L, max(0.0, s)) - L / 2)  # noqa: E731
+    caps = [(head, start, grow(0.0))]
+    n = max(1, int(math.ceil(L / FLARE_STEP)))
+    for k in range(n):
+        s0, s1 = L * k / n, L * (k + 1) / n
+        caps.append((geom.point_at(dense, DENSE, s0), geom.point_at(dense, DENSE, s1), max(grow(s0), grow(s1))))
+    caps.append((end, tail, grow(L)))
+    return caps
+
+
+def area_polygon(capsules):
+    ring = geom.buffer_outline(None, 0.0, GRID, capsules)
     tol = 0.8
-    best = None
     while tol < 12:
-        simp = geom.dp_closed(ring, tol)
-        simp = [(r2(x), r2(y)) for x, y in simp]
+        simp = [(r2(x), r2(y)) for x, y in geom.dp_closed(ring, tol)]
         if len(simp) <= MAX_VERTICES and geom.is_simple(simp):
-            best = simp
-            break
+            return simp
         tol *= 1.25
-    if best is None:
-        raise RuntimeError("no simple outline under %d vertices" % MAX_VERTICES)
-    return best
+    raise RuntimeError("no simple outline under %d vertices" % MAX_VERTICES)
 
 
 def find_corners(dense, L):
@@ -112,103 +146,174 @@ def find_corners(dense, L):
     return corners
 
 
-def fine_traces(dense):
-    return [checker.trace(dense, DENSE, v, off, ph) for v in (2.0,) + SPEEDS for off in OFFSETS
-            for ph in (PHASES if v > 2 else (0.0,))]
+class Design:
+    """The model traces of one stroke, with each frame's distance to the area's spine worked out
+    once (plain and flared), so that candidate geometries are tried quickly: a frame is in the area
+    when that distance is within the width, or when it lies in the start bulb. The polygon written
+    later follows the same shapes to within a unit."""
 
+    def __init__(self, ident, s, lines):
+        rng = random.Random(DESIGN_SEED * 100003 + ident * 100 + s)
+        line = lines[s]
+        self.dense = geom.resample(line, DENSE)
+        self.L = (len(self.dense) - 1) * DENSE
+        self.spines = {f: [(a, b, r) for a, b, r in spine_capsules(self.dense, self.L, 0.0, f)] for f in (False, True)}
+        tr = handwriting.trace
+        self.correct = ([tr(line, rng) for _ in range(DESIGN_CORRECT)]
+                        + [tr(line, rng, share=0.5) for _ in range(DESIGN_CORRECT // 4)])
+        self.wrong = ([tr(line, rng, reverse=True) for _ in range(DESIGN_WRONG)]
+                      + [tr(line, rng, upto=rng.uniform(0.05, handwriting.LIFT_BEFORE)) for _ in range(DESIGN_WRONG)]
+                      + [tr(lines[k], rng) for k in (s - 1, s + 1) if 0 <= k < len(lines) for _ in range(DESIGN_WRONG)])
+        # a little beyond the limits: among equal choices the one with room to spare wins
+        self.stretch = [tr(line, rng, share=STRETCH) for _ in range(DESIGN_CORRECT // 2)]
+        self.sd = [self.distances(f) for f in self.stretch]
+        self.cd = [self.distances(f) for f in self.correct]
+        self.wd = [self.distances(f) for f in self.wrong]
 
-def last_circle(dense, L, traces):
-    """The end circle: moved past the end so that it is only reached near the end. Where the end
-    is a hook or a curl, the direction that keeps the circle off the earlier part of the stroke
-    is chosen. Returns ((x, y), r)."""
-    end = dense[-1]
-    r = END_RADIUS
-    reach = max(8.0, min(END_REACH, 0.2 * L))  # shorter strokes: reached nearer the end
-    e = r - reach
-    tdir = geom.end_direction(dense, DENSE, at_start=False, span=12.0)
-    nrm = (-tdir[1], tdir[0])
-    must = [end] + [(end[0] + d * nrm[0], end[1] + d * nrm[1]) for d in (-14.0, 14.0)]
+    def distances(self, frames):
+        """Per flare choice, each frame's distance beyond the spine's own growth."""
+        return {f: [min(geom.seg_dist(p, a, b) - g for a, b, g in caps) for p in frames]
+                for f, caps in self.spines.items()}
 
-    def enter(c):
-        # first arc length at which a slow trace (2 units a frame) enters the circle
-        first = math.inf
-        for tr in traces[:len(OFFSETS)]:
-            for k, p in enumerate(tr):
-                if math.hypot(p[0] - c[0], p[1] - c[1]) <= r:
-                    first = min(first, k * 2.0)
+    @staticmethod
+    def accepted(frames, dists, g):
+        width, circles = g["width"], g["circles"]
+        dist = dists[g["flare"]]
+        bulb = circles[0] if g["bulb"] else None
+
+        def inside(k):
+            if dist[k] <= width:
+                return True
+            if bulb:
+                (cx, cy), r = bulb
+                p = frames[k]
+                return (p[0] - cx) ** 2 + (p[1] - cy) ** 2 <= r * r
+            return False
+
+        if not frames or not inside(0):
+            return False
+        (cx, cy), r = circles[0]
+        if (frames[0][0] - cx) ** 2 + (frames[0][1] - cy) ** 2 > r * r:
+            return False
+        n, m = 0, len(circles)
+        for k, p in enumerate(frames):
+            if not inside(k):
+                return False
+            for j in range(n, m):
+                (cx, cy), r = circles[j]
+                if (p[0] - cx) ** 2 + (p[1] - cy) ** 2 <= r * r:
+                    if j > n:
+                        return False
+                    n += 1
+                    if n == m:
+                        return True
                     break
-        return first
+        return False
 
-    best = (end[0] + e * tdir[0], end[1] + e * tdir[1])
-    best_s = enter(best)
-    if best_s < L - reach - 6:
-        for deg in range(-90, 91, 10):
-            a = math.radians(deg)
-            d = (tdir[0] * math.cos(a) - tdir[1] * math.sin(a), tdir[0] * math.sin(a) + tdir[1] * math.cos(a))
-            for ee in (e, e - 10, e - 20):
-                c = (end[0] + ee * d[0], end[1] + ee * d[1])
-                if any(math.hypot(p[0] - c[0], p[1] - c[1]) > r - 4 for p in must):
-                    continue
-                s = enter(c)
-                if s > best_s + 1:
-                    best, best_s = c, s
-    return best, r
+    def in_area(self, p, g):
+        if min(geom.seg_dist(p, a, b) - gr for a, b, gr in self.spines[g["flare"]]) <= g["width"]:
+            return True
+        return g["bulb"] and checker.point_in_circle(g["circles"][0], *p)
+
+    def score(self, g):
+        # every checkpoint lies in the stroke's area: the last one is where the stroke ends
+        if not self.in_area(g["circles"][-1][0], g):
+            return -math.inf, 0, 0
+        ok = sum(self.accepted(f, d, g) for f, d in zip(self.correct, self.cd))
+        bad = sum(self.accepted(f, d, g) for f, d in zip(self.wrong, self.wd))
+        spare = sum(self.accepted(f, d, g) for f, d in zip(self.stretch, self.sd))
+        # an early end circle cuts short the line a child sees frozen when the stroke is taken
+        cut = g["reach"] / self.L
+        return (ok / len(self.correct) + STRETCH_WEIGHT * spare / len(self.stretch)
+                - WRONG_WEIGHT * bad / max(1, len(self.wrong)) - REACH_COST * cut, ok, bad)
 
 
-def build_stroke(path):
-    dense = geom.resample(path, DENSE)
-    L = (len(dense) - 1) * DENSE
+def end_reach(L, q):
+    """How far before the end the end circle begins on the centre line: the model's longest stop
+    short plus the share q of the stroke."""
+    dot = min(1.0, L / handwriting.DOT_LENGTH)
+    return max(handwriting.SHORT, handwriting.SHORT_SHARE * L) * dot + q * L
+
+
+def candidate(design, p):
+    """Area (width, flare, start bulb) and circles of one choice of parameters."""
+    dense, L = design.dense, design.L
+    width = p["width"]
     t0 = geom.end_direction(dense, DENSE, at_start=True, span=12.0)
-    polygon = area_polygon(dense, t0)
+    c0 = (dense[0][0] - p["back"] * t0[0], dense[0][1] - p["back"] * t0[1])
+    circles = [((r2(c0[0]), r2(c0[1])), p["r0"])]
+    if p["mids"]:
+        keys = [0.0] + [s for s in find_corners(dense, L) if 30.0 <= s <= L - 30.0] + [L]
+        mids = []
+        for a, b in zip(keys, keys[1:]):
+            n = max(1, int(math.ceil((b - a) / MID_GAP - 1e-9)))
+            mids += [a + (b - a) * k / n for k in range(1, n + 1)]
+        for s in mids[:-1]:
+            if 0.2 * L < s < L - end_reach(L, p["reach"]):
+                q = geom.point_at(dense, DENSE, s)
+                grow = FLARE * abs(s - L / 2) if p["flare"] else 0.0
+                circles.append(((r2(q[0]), r2(q[1])), r2(width + grow + MID_MARGIN)))
+    re = p["re"]
+    reach = min(re, end_reach(L, p["reach"]))
+    t1 = geom.end_direction(dense, DENSE, at_start=False, span=12.0)
+    a = math.radians(p["turn"])
+    d = (t1[0] * math.cos(a) - t1[1] * math.sin(a), t1[0] * math.sin(a) + t1[1] * math.cos(a))
+    e = re - reach
+    end = dense[-1]
+    circles.append(((r2(end[0] + e * d[0]), r2(end[1] + e * d[1])), re))
+    return {"width": width, "flare": p["flare"], "bulb": p["bulb"], "circles": circles, "reach": reach}
 
-    # checkpoint 0: on the start; for short strokes smaller and set back a little, so that a
-    # press on the far end of the stroke (a stroke written backwards) does not start it
-    f = max(25.0, min(START_RADIUS, L - 30.0))
-    back = (START_RADIUS - f) * 0.8
-    r0 = f + back
-    c0 = (dense[0][0] - back * t0[0], dense[0][1] - back * t0[1])
 
-    keys = [0.0] + [s for s in find_corners(dense, L) if 30.0 <= s <= L - 10.0] + [L]
-    mids = []
-    for a, b in zip(keys, keys[1:]):
-        n = max(1, int(math.ceil((b - a) / MAX_GAP - 1e-9)))
-        mids += [a + (b - a) * k / n for k in range(1, n + 1)]
-    mids = mids[:-1]  # the end gets the last circle instead
-    traces = fine_traces(dense)
-    # wider traces only help decide which checkpoints to drop (a sloppy finger on a hook)
-    wide = [checker.trace(dense, DENSE, v, off) for v in (2.0,) + SPEEDS for off in WIDE_OFFSETS]
-    circles = [((r2(c0[0]), r2(c0[1])), r2(r0))]
-    for s in mids:
-        p = geom.point_at(dense, DENSE, s)
-        circles.append(((r2(p[0]), r2(p[1])), MID_RADIUS))
-    cl, rl = last_circle(dense, L, traces)
-    circles.append(((r2(cl[0]), r2(cl[1])), rl))
+CHOICES = {"width": AREA_WIDTHS, "r0": START_RADII, "back": START_BACKS, "re": END_RADII,
+           "reach": END_REACHES, "turn": END_TURNS, "mids": (False, True), "flare": (False, True),
+           "bulb": (False, True)}
 
-    # drop checkpoints that a correct trace reaches only after a later one (hooks, curls)
-    st = checker.Stroke(polygon, circles, path)
-    planned = len(circles)
-    problems = []
-    while True:
-        ck = checker.Checker([st])
-        dropped = False
-        for tr in traces + wide:
-            res, k, detail = checker.capture(ck, 0, tr)
-            if res == "broken" and detail.startswith("skipped"):
-                n = int(detail.split()[-1])
-                p = tr[k]
-                j = next(j for j in range(n, len(st.circles)) if checker.point_in_circle(st.circles[j], *p))
-                del st.circles[max(1, n):j]
-                dropped = True
-                break
-        if not dropped:
+
+def choose(design):
+    """The best scoring parameters: first every area width and start radius, plain or flared, with
+    and without the start bulb, then one parameter at a time until nothing improves. Ties go to the
+    earlier (plainer) choice."""
+    base = {"width": 52.0, "r0": 50.0, "back": 12.0, "re": 90.0, "reach": 0.08, "turn": 0.0, "mids": False,
+            "flare": False, "bulb": False}
+    p, best = None, None
+    for flare in (False, True):
+        for bulb in (False, True):
+            for width in AREA_WIDTHS:
+                for r0 in START_RADII:
+                    q = dict(base, flare=flare, bulb=bulb, width=width, r0=r0)
+                    sc = design.score(candidate(design, q))
+                    if best is None or sc[0] > best[0] + 1e-9:
+                        p, best = q, sc
+    for _ in range(3):
+        changed = False
+        for key, values in CHOICES.items():
+            for v in values:
+                if v == p[key]:
+                    continue
+                q = dict(p, **{key: v})
+                sc = design.score(candidate(design, q))
+                if sc[0] > best[0] + 1e-9:
+                    p, best, changed = q, sc, True
+        if not changed:
             break
-    ck = checker.Checker([st])
-    for tr in traces:
-        res, k, detail = checker.capture(ck, 0, tr)
-        if res != "accepted":
-            problems.append("%s at frame %d (%s)" % (res, k, detail))
-    path_out = [(r2(x), r2(y)) for x, y in geom.dp_open(path, 0.4)]
-    return st, path_out, problems, planned - len(st.circles)
+    return p, best
+
+
+def build_stroke(ident, s, lines):
+    """Geometry of stroke s of a kanji whose centre lines (as written to the set) are `lines`."""
+    design = Design(ident, s, lines)
+    p, (_, ok, bad) = choose(design)
+    g = candidate(design, p)
+    caps = spine_capsules(design.dense, design.L, g["width"], g["flare"])
+    if g["bulb"]:
+        (cx, cy), r = g["circles"][0]
+        caps.append(((cx, cy), (cx, cy), r))
+    polygon = area_polygon(caps)
+    problems = []
+    if ok < len(design.correct) or bad:
+        problems.append("design traces: %d of %d correct accepted, %d of %d wrong accepted"
+                        % (ok, len(design.correct), bad, len(design.wrong)))
+    return checker.Stroke(polygon, g["circles"], lines[s]), p, problems
 
 
 def stroke_set_xml(ident, strokes):
@@ -236,20 +341,19 @@ def stroke_set_xml(ident, strokes):
 def convert_set(item):
     ident, kanji, nstrokes = item
     svg = kvg.KanjiSvg(kvg.svg_path_for(kanji))
+    lines = [[(r2(x), r2(y)) for x, y in geom.dp_open(path, 0.4)] for path in svg.centre_lines()]
     strokes = []
     problems = []
-    dropped = 0
-    for i, path in enumerate(svg.centre_lines()):
-        st, path_out, pr, nd = build_stroke(path)
-        dropped += nd
-        strokes.append((st, path_out))
-        problems += ["%d %s stroke %d: %s" % (ident, kanji, i + 1, p) for p in pr]
+    for s in range(len(lines)):
+        st, _, pr = build_stroke(ident, s, lines)
+        strokes.append((st, lines[s]))
+        problems += ["%d %s stroke %d: %s" % (ident, kanji, s + 1, p) for p in pr]
     with open(os.path.join(OUT_SETS, "%d_KakijunList.xml" % ident), "w", encoding="utf-8") as f:
         f.write(stroke_set_xml(ident, strokes))
     note = None
     if len(strokes) != nstrokes:
         note = "%d %s: KanjiVG has %d strokes, kanji table says %d" % (ident, kanji, len(strokes), nstrokes)
-    return ident, len(strokes), sum(len(st.circles) for st, _ in strokes), dropped, problems, note
+    return ident, len(strokes), sum(len(st.circles) for st, _ in strokes), problems, note
 
 
 # ---- images ------------------------------------------------------------------------------
@@ -324,19 +428,16 @@ def main():
     rc = 0
     with multiprocessing.Pool(a.jobs) as pool:
         if a.sets:
-            total = points = dropped = 0
-            for ident, n, npoints, ndropped, problems, note in pool.imap(convert_set, items):
+            total = points = 0
+            for ident, n, npoints, problems, note in pool.imap(convert_set, items):
                 total += n
                 points += npoints
-                dropped += ndropped
                 for p in problems:
-                    print("PROBLEM", p)
-                    rc = 1
+                    print("NOTE", p)
                 if note:
                     print("STROKE COUNT", note)
                     rc = 1
-            print("stroke sets: %d kanji, %d strokes, %d checkpoints (%d dropped where a later one came first)"
-                  % (len(items), total, points, dropped))
+            print("stroke sets: %d kanji, %d strokes, %d checkpoints" % (len(items), total, points))
         if a.images:
             if not shutil.which("rsvg-convert"):
                 sys.exit("rsvg-convert not found (Debian package librsvg2-bin)")

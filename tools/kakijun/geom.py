@@ -179,24 +179,25 @@ def _capsule_row(a, b, r, y):
     return lo, hi
 
 
-def buffer_outline(pl, r, cell=2.0):
-    """Outer outline of the union of discs of radius r centred on the polyline.
+def buffer_outline(pl, r, cell=2.0, capsules=None):
+    """Outer outline of the union of discs of radius r centred on the polyline, or, when `capsules`
+    is given instead, of the union of capsules (segment a-b buffered by its own radius), a list of
+    (a, b, radius) where a == b makes a disc.
 
     The union is rasterised on a grid of `cell` units (a cell is inside when its centre is),
     holes are filled, diagonal-only contacts between cells are closed so that the outline never
     touches itself, and the cell boundary is traced into a closed ring (no repeated vertex)."""
-    xs = [p[0] for p in pl]
-    ys = [p[1] for p in pl]
-    x0 = min(xs) - r - 2 * cell
-    y0 = min(ys) - r - 2 * cell
-    W = int(math.ceil((max(xs) + r + 2 * cell - x0) / cell)) + 1
-    H = int(math.ceil((max(ys) + r + 2 * cell - y0) / cell)) + 1
+    if capsules is None:
+        capsules = [(pl[i], pl[i + 1], r) for i in range(len(pl) - 1)] or [(pl[0], pl[0], r)]
+    x0 = min(min(a[0], b[0]) - rr for a, b, rr in capsules) - 2 * cell
+    y0 = min(min(a[1], b[1]) - rr for a, b, rr in capsules) - 2 * cell
+    W = int(math.ceil((max(max(a[0], b[0]) + rr for a, b, rr in capsules) + 2 * cell - x0) / cell)) + 1
+    H = int(math.ceil((max(max(a[1], b[1]) + rr for a, b, rr in capsules) + 2 * cell - y0) / cell)) + 1
     grid = [bytearray(W) for _ in range(H)]
-    segs = [(pl[i], pl[i + 1]) for i in range(len(pl) - 1)] or [(pl[0], pl[0])]
     for i in range(H):
         y = y0 + (i + 0.5) * cell
         row = grid[i]
-        for a, b in segs:
+        for a, b, r in capsules:
             if min(a[1], b[1]) - r > y or max(a[1], b[1]) + r < y:
                 continue
             lo, hi = _capsule_row(a, b, r, y)

@@ -74,6 +74,13 @@ def check_kanji(item):
         if len(st.polygon) > 120 or not geom.is_simple(st.polygon):
             res["info"].append("%d %s stroke %d: polygon of %d vertices, simple=%s"
                                % (ident, kanji, s + 1, len(st.polygon), geom.is_simple(st.polygon)))
+    # where a stroke traced along its whole centre line is taken: the frozen line ends there
+    res["taken"] = []
+    for s, st in enumerate(strokes):
+        d = geom.resample(st.path, 10.0)
+        out, k, _ = checker.capture(ck, s, d)
+        if out == "accepted":
+            res["taken"].append(min(1.0, k * 10.0 / max(10.0, geom.length(st.path))))
     for kind, s, t, frames in handwriting.kanji_traces(ident, [st.path for st in strokes]):
         ok = checker.capture(ck, s, frames)[0] == "accepted"
         if kind == handwriting.CORRECT:
@@ -150,6 +157,10 @@ def main():
     print("stroke-count mismatches: %d" % len(mismatch))
     for m in mismatch:
         print("  ", m)
+    taken = sorted(x for r in results for x in r["taken"])
+    if taken:
+        print("a stroke traced to its end is taken at %.0f%% of its length on average (10th percentile %.0f%%)"
+              % (100.0 * sum(taken) / len(taken), 100.0 * taken[len(taken) // 10]))
     fc, fg, fw = pct(cok, ctot), pct(gok, gtot), pct(wref, wtot)
     print("correct strokes accepted: %.2f%% of %d (bar %g%%)" % (fc, ctot, BAR_CORRECT))
     print("kanji written through with no refusal (half limits): %.2f%% of %d writings (bar %g%%)"
