@@ -1,7 +1,8 @@
-# The advert tests built a second time with ThreadSanitizer. The advertising SDK raises its events
-# on a thread of its own while the main thread runs the frames; this run catches unguarded state
-# between the two. The program is kept small: the advert tests, the SDK, the advert manager, the
-# data hub it reads its unit identifiers from, and the engine core.
+# The advert tests and the preference store tests built a second time with ThreadSanitizer. The
+# advertising SDK raises its events on a thread of its own while the main thread runs the frames, and the
+# preference store writes its saves on a thread of its own; this run catches unguarded state between
+# them. The program is kept small: those tests, the SDK, the advert manager, the data hub it reads its
+# unit identifiers from, and the engine core.
 include(CheckCXXSourceCompiles)
 set(CMAKE_REQUIRED_FLAGS "-fsanitize=thread")
 set(CMAKE_REQUIRED_LINK_OPTIONS "-fsanitize=thread")
@@ -21,7 +22,8 @@ file(GLOB advert_tsan_sources CONFIGURE_DEPENDS
   "${CMAKE_SOURCE_DIR}/src/sdk/Advert*.cpp"
   "${CMAKE_SOURCE_DIR}/src/services/CAdmobManeger.cpp"
   "${CMAKE_SOURCE_DIR}/src/services/AdvertComponents.cpp"
-  "${CMAKE_CURRENT_SOURCE_DIR}/services/advert_*.cpp")
+  "${CMAKE_CURRENT_SOURCE_DIR}/services/advert_*.cpp"
+  "${CMAKE_CURRENT_SOURCE_DIR}/engine/preference_store_test.cpp")
 
 add_executable(advert_tsan_tests
   ${advert_tsan_sources} ${advert_tsan_data} ${advert_tsan_engine} ${KANJI_GENERATED_SOURCES})
