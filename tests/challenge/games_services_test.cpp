@@ -320,6 +320,19 @@ TEST_F(WrapperTest, NotSignedInNothingIsPostedOrLoadedAndOnlyTheLoadAnswersAtOnc
     EXPECT_FALSE(posted);
     EXPECT_FALSE(loaded);
     EXPECT_FALSE(GamesServices::instance().leaderboardShown());
+    // The time is not lost: it waits on the device for the next sign-in.
+    EXPECT_EQ(CGPGSObject::UnsentScore(true), 1000);
+    EXPECT_EQ(CGPGSObject::UnsentScore(false), 0);
+}
+
+TEST_F(WrapperTest, AStoredUnsentTimeThatIsNoTimeIsDroppedWithALogLine) {
+    for (const char* stored : {"abc", "-5", "0", "12x"}) {
+        SCOPED_TRACE(stored);
+        harness.prefs().setString(CGPGSObject::kKakusuuUnsentKey, stored);
+        EXPECT_EQ(CGPGSObject::UnsentScore(false), 0);
+        EXPECT_FALSE(harness.prefs().hasKey(CGPGSObject::kKakusuuUnsentKey));
+    }
+    EXPECT_TRUE(harness.log().contains("is not a time; it is dropped"));
 }
 
 TEST_F(WrapperTest, ALoadReadsWorldRecordRankAndOwnRecordAndTheKindFromThePage) {

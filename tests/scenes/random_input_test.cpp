@@ -38,6 +38,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <random>
@@ -453,11 +454,16 @@ TEST_P(RandomInputTest, Holds) {
     std::cout << "\n";
 }
 
+// Three seeds a screen in the ordinary run; KANJI_RANDOM_SEEDS=n runs n seeds a screen for a longer hunt.
 std::vector<SceneCase> Cases() {
+    std::vector<unsigned> seeds{11u, 23u, 37u};
+    if (const char* more = std::getenv("KANJI_RANDOM_SEEDS"))
+        for (unsigned seed = 1000u, n = static_cast<unsigned>(std::atoi(more)); seed < 1000u + n; ++seed)
+            seeds.push_back(seed);
     std::vector<SceneCase> cases;
     for (const char* scene :
          {"MainMenu", "KanjiSelect", "WritePractice", "TestMenu", "Test", "ChallengeMenu", "Challenge"})
-        for (unsigned seed : {11u, 23u, 37u}) cases.push_back({scene, seed});
+        for (unsigned seed : seeds) cases.push_back({scene, seed});
     return cases;
 }
 
