@@ -1,7 +1,8 @@
 // Frame cost of the app's own screens on the offscreen driver and its software renderer at 720x1280, the
 // path of every machine without GPU acceleration. Each frame is one engine step (update, drawing,
 // presenting); the counters split it into update, draw and present and give the median and 99th
-// percentile of whole frames in milliseconds.
+// percentile of whole frames in milliseconds, as wall time and as CPU time over all threads (the CPU
+// figures stay steady on a loaded machine).
 //
 //   build/bench/bench_scene_frame_bench --benchmark_filter=Frame
 #include "app/AppComponents.h"
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -31,6 +33,13 @@ using engine::Vec2;
 
 double msSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// CPU time of the whole process (every thread), in milliseconds.
+double cpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
 }
 
 // Draws through the SDL renderer and keeps how long drawing and presenting took in the last frame.
@@ -73,14 +82,19 @@ struct Screen {
         CKanjiData::InitData();
         return harness.loadScene(scene);
     }
-    // One frame with the pointer as given; returns its whole time in milliseconds.
+    // One frame with the pointer as given; returns its whole time in milliseconds (its CPU time goes to
+    // lastCpuMs).
     double frame() {
         harness.clock().advance(engine::Harness::kFrame);
+        const double cpuStart = cpuMs();
         const auto start = Clock::now();
         engine::Engine::get().step(input);
         input.backKeyPressed = false;
-        return msSince(start);
+        const double ms = msSince(start);
+        lastCpuMs = cpuMs() - cpuStart;
+        return ms;
     }
+    double lastCpuMs = 0.0;
     void idle(double seconds) {
         for (double t = 0.0; t < seconds; t += engine::Harness::kFrame) frame();
     }
@@ -90,23 +104,31 @@ struct Screen {
 // Per-frame figures of a run, reported as counters.
 struct FrameStats {
     std::vector<double> whole;
+    std::vector<double> cpu;
     double draw = 0.0;
     double present = 0.0;
 
-    void add(double ms, const TimedRenderer& r) {
+    void add(double ms, const Screen& screen) {
+        const TimedRenderer& r = *screen.timed;
         whole.push_back(ms);
+        cpu.push_back(screen.lastCpuMs);
         draw += r.drawMs;
         present += r.presentMs;
     }
     void report(benchmark::State& state) {
         if (whole.empty()) return;
         std::sort(whole.begin(), whole.end());
+        std::sort(cpu.begin(), cpu.end());
         const double n = static_cast<double>(whole.size());
         double total = 0.0;
         for (double ms : whole) total += ms;
-        auto at = [&](double q) { return whole[std::min(whole.size() - 1, static_cast<std::size_t>(q * n))]; };
-        state.counters["p50_ms"] = at(0.50);
-        state.counters["p99_ms"] = at(0.99);
+        auto at = [&](const std::vector<double>& v, double q) {
+            return v[std::min(v.size() - 1, static_cast<std::size_t>(q * n))];
+        };
+        state.counters["p50_ms"] = at(whole, 0.50);
+        state.counters["p99_ms"] = at(whole, 0.99);
+        state.counters["cpu_p50_ms"] = at(cpu, 0.50);
+        state.counters["cpu_p99_ms"] = at(cpu, 0.99);
         state.counters["draw_ms"] = draw / n;
         state.counters["present_ms"] = present / n;
         state.counters["update_ms"] = (total - draw - present) / n;
@@ -122,7 +144,7 @@ void BM_SceneFrame(benchmark::State& state, const std::string& scene) {
     }
     screen.idle(2.5);
     FrameStats stats;
-    for (auto _ : state) stats.add(screen.frame(), *screen.timed);
+    for (auto _ : state) stats.add(screen.frame(), screen);
     stats.report(state);
 }
 BENCHMARK_CAPTURE(BM_SceneFrame, MainMenu, std::string("MainMenu"))->Unit(benchmark::kMillisecond);
@@ -145,7 +167,7 @@ void BM_SceneOpening(benchmark::State& state, const std::string& scene) {
             state.SkipWithError("the scene does not start");
             return;
         }
-        for (int i = 0; i < 120; ++i) stats.add(screen.frame(), *screen.timed);
+        for (int i = 0; i < 120; ++i) stats.add(screen.frame(), screen);
         state.PauseTiming();
         screen.backend.reset();
         state.ResumeTiming();
@@ -199,7 +221,7 @@ void BM_PracticeWriting(benchmark::State& state) {
     const int strokes = practice.strokes();
     int stroke = 0;
     for (auto _ : state) {
-        practice.write(stroke, [&](double ms) { stats.add(ms, *practice.timed); });
+        practice.write(stroke, [&](double ms) { stats.add(ms, practice); });
         stroke = (stroke + 1) % strokes;
         if (stroke == 0) {
             state.PauseTiming();
@@ -221,8 +243,8 @@ void BM_PracticeWholeKanji(benchmark::State& state) {
     for (int s = 0; s < 19; ++s) practice.write(s, [](double) {});
     FrameStats stats;
     for (auto _ : state) {
-        practice.write(19, [&](double ms) { stats.add(ms, *practice.timed); });
-        for (int i = 0; i < 20; ++i) stats.add(practice.frame(), *practice.timed);
+        practice.write(19, [&](double ms) { stats.add(ms, practice); });
+        for (int i = 0; i < 20; ++i) stats.add(practice.frame(), practice);
         state.PauseTiming();
         // Back to nineteen strokes: the screen clears a finished kanji; write them again untimed.
         practice.idle(1.5);
@@ -245,7 +267,7 @@ void BM_PracticeUnlockParticles(benchmark::State& state) {
         }
         for (int s = 0; s < practice.strokes(); ++s) practice.write(s, [](double) {});
         state.ResumeTiming();
-        for (int i = 0; i < 90; ++i) stats.add(practice.frame(), *practice.timed);
+        for (int i = 0; i < 90; ++i) stats.add(practice.frame(), practice);
         state.PauseTiming();
         practice.backend.reset();
         state.ResumeTiming();

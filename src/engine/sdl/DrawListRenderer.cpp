@@ -498,19 +498,27 @@ struct DrawListRenderer::State {
         }
     }
 
+    // How many of a run's lines a group holds as its own first lines (0: another mapping or another start).
+    std::size_t sharedLines(const LineGroup& g, const DrawList& list, std::size_t from, std::size_t to) const {
+        if (g.scale != scale || g.halfWidth != halfWidth || g.halfHeight != halfHeight || g.lines.size() > to - from)
+            return 0;
+        for (std::size_t i = 0; i < g.lines.size(); ++i)
+            if (!(g.lines[i] == std::get<DrawLine>(list.commands[from + i]))) return 0;
+        return g.lines.size();
+    }
+
     void drawLineGroup(const DrawList& list, std::size_t from, std::size_t to) {
+        // The group of exactly these lines, else one holding the first of them (a stroke was just added).
         LineGroup* group = nullptr;
+        std::size_t shared = 0;
         for (auto& g : lineGroups) {
-            if (g.scale != scale || g.halfWidth != halfWidth || g.halfHeight != halfHeight ||
-                g.lines.size() != to - from)
-                continue;
-            bool same = true;
-            for (std::size_t i = from; i < to && same; ++i) same = g.lines[i - from] == std::get<DrawLine>(list.commands[i]);
-            if (same) {
+            const std::size_t n = sharedLines(g, list, from, to);
+            if (n > shared) {
                 group = &g;
-                break;
+                shared = n;
             }
         }
+        if (group && shared < to - from && !extendLineGroup(*group, list, from + shared, to)) group = nullptr;
         if (!group) group = makeLineGroup(list, from, to);
         if (!group) {
             for (std::size_t i = from; i < to; ++i) drawCommand(list.commands[i]);
@@ -520,7 +528,8 @@ struct DrawListRenderer::State {
         SDL_RenderCopy(renderer, group->texture, nullptr, &group->area);
     }
 
-    LineGroup* makeLineGroup(const DrawList& list, std::size_t from, std::size_t to) {
+    // The pixel bounds of lines [from, to), clipped to the viewport; false when nothing of them shows.
+    bool lineBounds(const DrawList& list, std::size_t from, std::size_t to, SDL_Rect& area) const {
         float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
         for (std::size_t i = from; i < to; ++i) {
             const auto& line = std::get<DrawLine>(list.commands[i]);
@@ -533,27 +542,45 @@ struct DrawListRenderer::State {
                 maxY = std::max(maxY, p.y + half);
             }
         }
-        SDL_Rect area{static_cast<int>(std::floor(minX)), static_cast<int>(std::floor(minY)), 0, 0};
+        if (minX > maxX) return false;
+        area = {static_cast<int>(std::floor(minX)), static_cast<int>(std::floor(minY)), 0, 0};
         area.w = static_cast<int>(std::ceil(maxX)) - area.x + 1;
         area.h = static_cast<int>(std::ceil(maxY)) - area.y + 1;
         const SDL_Rect whole{0, 0, viewport.w, viewport.h};
-        if (!SDL_IntersectRect(&area, &whole, &area)) return nullptr;
+        return SDL_IntersectRect(&area, &whole, &area) == SDL_TRUE;
+    }
+
+    // A texture for a group over an area, transparent in the lines' own colour so their soft edges blend
+    // onto the screen as if drawn there; drawing goes into it until setTarget is called again.
+    SDL_Texture* startGroupTexture(const SDL_Rect& area, const DrawLine& first) {
         SDL_Texture* texture =
             SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, area.w, area.h);
         if (!texture) return nullptr;
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-        SDL_Texture* outer = drawTarget;
         setTarget(texture);
-        // Transparent in the lines' own colour, so their soft edges blend onto the screen as if drawn there.
-        const SDL_Color c = toSdl(std::get<DrawLine>(list.commands[from]).color);
+        const SDL_Color c = toSdl(first.color);
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, 0);
         SDL_RenderClear(renderer);
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-        originX = static_cast<float>(area.x);
-        originY = static_cast<float>(area.y);
+        return texture;
+    }
+
+    // Draws lines [from, to) into the texture drawn to now, whose corner is at `corner` in the viewport.
+    void drawLinesAt(const DrawList& list, std::size_t from, std::size_t to, const SDL_Rect& corner) {
+        originX = static_cast<float>(corner.x);
+        originY = static_cast<float>(corner.y);
         for (std::size_t i = from; i < to; ++i) drawLine(std::get<DrawLine>(list.commands[i]));
         originX = originY = 0.0f;
+    }
+
+    LineGroup* makeLineGroup(const DrawList& list, std::size_t from, std::size_t to) {
+        SDL_Rect area{};
+        if (!lineBounds(list, from, to, area)) return nullptr;
+        SDL_Texture* outer = drawTarget;
+        SDL_Texture* texture = startGroupTexture(area, std::get<DrawLine>(list.commands[from]));
+        if (!texture) return nullptr;
+        drawLinesAt(list, from, to, area);
         setTarget(outer);
         if (lineGroups.size() >= kMaxLineGroups) {
             auto oldest = std::min_element(lineGroups.begin(), lineGroups.end(),
@@ -570,6 +597,36 @@ struct DrawListRenderer::State {
         group.area = area;
         lineGroups.push_back(std::move(group));
         return &lineGroups.back();
+    }
+
+    // Adds lines [from, to), drawn after the group's own, on top of them: in the group's texture when they
+    // fit in it, else in a larger one that starts as a copy of it. False when no texture can be made.
+    bool extendLineGroup(LineGroup& group, const DrawList& list, std::size_t from, std::size_t to) {
+        SDL_Rect added{};
+        SDL_Texture* outer = drawTarget;
+        if (lineBounds(list, from, to, added)) {
+            SDL_Rect both{};
+            SDL_UnionRect(&group.area, &added, &both);
+            if (SDL_RectEquals(&both, &group.area)) {
+                setTarget(group.texture);
+            } else {
+                SDL_Texture* texture = startGroupTexture(both, group.lines.front());
+                if (!texture) {
+                    setTarget(outer);
+                    return false;
+                }
+                const SDL_Rect old{group.area.x - both.x, group.area.y - both.y, group.area.w, group.area.h};
+                SDL_SetTextureBlendMode(group.texture, SDL_BLENDMODE_NONE);
+                SDL_RenderCopy(renderer, group.texture, nullptr, &old);
+                SDL_DestroyTexture(group.texture);
+                group.texture = texture;
+                group.area = both;
+            }
+            drawLinesAt(list, from, to, group.area);
+            setTarget(outer);
+        }
+        for (std::size_t i = from; i < to; ++i) group.lines.push_back(std::get<DrawLine>(list.commands[i]));
+        return true;
     }
 
     bool prepareKept(int w, int h) {
