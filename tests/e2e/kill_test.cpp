@@ -30,7 +30,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kChains = 6;
 constexpr int kKillsPerChain = 5;
-constexpr int kWritingsPerRun = 4;
+constexpr int kWritingsPerRun = 12;  // more than a run lasts before its kill, even on a fast machine
 constexpr double kDurable = 1.0;  // a writing finished this long before the kill must be on disk
 const char* const kDone = "script: writing done";
 const std::string kCount = "KanjiId_4001_Renshu";
