@@ -1,6 +1,7 @@
 // Seeded random input on every screen, on the real scene files: taps on the screen's buttons (held for a few
 // frames, sometimes with the back key in the same frame or during the hold), touches and strokes on the writing
-// square, back keys and waits at random frame offsets, with random stored progress and games-service failures.
+// square, back keys and waits at random frame offsets, with random stored progress, games-service failures and
+// adverts that fill or not.
 // It checks what must hold whatever the timing:
 // - a button's action never runs while a dialog is open;
 // - the screen is never stuck: after a random run of steps, the back key and the buttons a child would try
@@ -45,6 +46,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -122,6 +124,15 @@ protected:
         harness.clock().advance(engine::Harness::kFrame);
         harness.engine().step(input);
         input.backKeyPressed = false;
+        if (advertsFill) {
+            // Adverts load at once; their events (raised on the SDK's own thread) are let through before the
+            // next frame, so a seed always plays the same way.
+            AdvertSdk::instance().answerLoads(AdvertKind::Banner, true);
+            AdvertSdk::instance().answerLoads(AdvertKind::Interstitial, true);
+        }
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (AdvertSdk::instance().pendingEvents() != 0 && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
         ++figures.frames;
         watchQuitDialog();
     }
@@ -265,6 +276,7 @@ protected:
     void noteReached() {
         if (OpenDialog()) reached.insert(quitDialogOpen() ? "quit dialog" : "dialog");
         if (GamesServices::instance().leaderboardShown()) reached.insert("leaderboard screen");
+        if (AdvertSdk::instance().screenState().interstitial) reached.insert("full-screen advert");
         if (auto* run = engine::Engine::get().findComponent<CTestManager>())
             reached.insert("screen " + std::to_string(run->m_nScreenNumber));
         if (auto* run = engine::Engine::get().findComponent<CChallengeManager>())
@@ -289,6 +301,8 @@ protected:
         while (!left() && static_cast<std::uint64_t>(figures.frames) < until) {
             if (GamesServices::instance().leaderboardShown()) {
                 back();
+            } else if (AdvertSdk::instance().screenState().interstitial) {
+                tapIfThere("TestAdvertInterstitialClose");
             } else if (CCommonDialgoBox* dialog = OpenDialog(); dialog && !dialog->m_IsAnimation) {
                 if (quitDialogOpen()) quitConfirmed = true;
                 tapIfThere("DialogYesButton");
@@ -377,7 +391,12 @@ protected:
         storeProgress();
         GamesServices::instance().reset();
         AdvertSdk::instance().reset();
-        AdvertSdk::instance().setManualAnswers(true);  // no advert fills: the menus come back at once
+        // Adverts answered by the test: in some episodes none fills (the menus come back at once), in others
+        // every one does, and the full-screen advert stands between a leaving screen and its menu. The advert
+        // events come on the SDK's own thread, as on a phone, so now and then an episode with adverts plays a
+        // frame differently; KANJI_RANDOM_NO_ADVERTS=1 replays a seed exactly, without them.
+        AdvertSdk::instance().setManualAnswers(true);
+        advertsFill = chance(0.4) && !std::getenv("KANJI_RANDOM_NO_ADVERTS");
         harness.engine().platform().quitRequested = false;
         input = {};
         if (scene == "Challenge" && !chance(0.1)) {
@@ -426,6 +445,7 @@ protected:
     bool quitConfirmed = false;
     long quitClosedFrame = -1000;
     int backPercent = 4;
+    bool advertsFill = false;
     int knowPercent = 20;
     std::set<std::string> reached;
 };
