@@ -4,6 +4,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -42,4 +43,13 @@ void CDrawLine::CurrentValue(const std::vector<engine::Vec3>& pList) {
     m_Line->setPointCount(pList.size());
     for (std::size_t i = 0; i < pList.size(); ++i) m_Line->setPoint(i, pList[i].xy());
     ApplyStrokeShape(*m_Line);
+}
+
+bool CDrawLine::AppendPoint(engine::Vec2 point) {
+    if (!m_Line) return false;
+    const std::vector<engine::Vec2>& points = m_Line->points();
+    if (std::find(points.begin(), points.end(), point) != points.end()) return false;
+    m_Line->addPoint(point);
+    ApplyStrokeShape(*m_Line);
+    return true;
 }

@@ -20,6 +20,9 @@ public:
     void awake() override;
     // The line becomes these points.
     void CurrentValue(const std::vector<engine::Vec3>& pList);
+    // Adds a point at the end of the line, brush widths renewed, unless the line already holds a point at
+    // exactly this place. True when the point was added.
+    bool AppendPoint(engine::Vec2 point);
 
     // Widths of a brush-pen stroke of count points: 40 at both ends, a little fuller in the middle, as a
     // brush pressed down and lifted again.

@@ -3,10 +3,12 @@
 #include "engine/Effects.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Math.h"
 #include "engine/PreferenceStore.h"
 #include "engine/Resources.h"
+#include "engine/Shapes.h"
 #include "engine/Tween.h"
 #include "engine/Ui.h"
 #include "practice/CArrowManeger.h"
@@ -110,7 +112,10 @@ void CWritePracticeLine::StopParticle() {
 }
 
 void CWritePracticeLine::update() {
-    if (!m_isShow) return;
+    if (!m_isShow) {
+        StopFollowing();
+        return;
+    }
     engine::Engine& engine = engine::Engine::get();
     const engine::Input& input = engine.input();
     const engine::Vec2 world = engine.screenToWorld(input.pointerPosition());
@@ -118,6 +123,7 @@ void CWritePracticeLine::update() {
 
     CKanjiKakijunChecker* checker = CKanjiKakijunChecker::Instance();
     if (!checker) return;
+    FollowFinger(world, input);
 
     // A practice button's action runs 0.2 s after its tap and may erase the strokes, switch the capture off or
     // leave the screen; a stroke started in between would be cut off by it, so no stroke starts until it has run.
@@ -138,6 +144,8 @@ void CWritePracticeLine::update() {
         m_IsPlayed = false;
         MouseUp();
         LineReset();
+        // The position that reached the end circle is drawn as well; the line goes on from there.
+        FollowFinger(world, input);
         return;
     }
     if (result == 1) {
@@ -148,6 +156,28 @@ void CWritePracticeLine::update() {
         if (!input.pointerReleasedThisFrame()) return;
     }
     RefuseStroke();
+}
+
+void CWritePracticeLine::FollowFinger(engine::Vec2 world, const engine::Input& input) {
+    auto* line = static_cast<CDrawLine*>(m_FollowingLine.lock().get());
+    if (!line) return;
+    // A new touch never continues an old stroke, and a finger lifted in an earlier frame has nothing to add.
+    const bool down = input.pointerHeld() || input.pointerReleasedThisFrame();
+    CKanjiKakijunChecker* checker = CKanjiKakijunChecker::Instance();
+    const engine::PolygonShape* area = checker ? checker->GetKakuhaniCollider(m_nFollowingStroke) : nullptr;
+    // A finger running on across the square would paint a tail over the other strokes: the line stops for
+    // good at the first position outside the accepted stroke's area.
+    if (input.pointerPressedThisFrame() || !down || !area || !area->overlapPoint(world)) {
+        StopFollowing();
+        return;
+    }
+    line->AppendPoint(world);
+    if (input.pointerReleasedThisFrame()) StopFollowing();
+}
+
+void CWritePracticeLine::StopFollowing() {
+    m_FollowingLine.reset();
+    m_nFollowingStroke = -1;
 }
 
 void CWritePracticeLine::AddPoint(engine::Vec3 point) {
@@ -170,6 +200,7 @@ void CWritePracticeLine::RefuseStroke() {
 }
 
 void CWritePracticeLine::CancelStroke() {
+    StopFollowing();
     if (!m_isMousePressed) return;
     m_isMousePressed = false;
     m_IsPlayed = false;
@@ -188,11 +219,14 @@ void CWritePracticeLine::HideCrackers() {
 }
 
 void CWritePracticeLine::MouseUp() {
+    StopFollowing();
     if (DrawLineObject) {
         engine::GameObject* frozen = engine::Engine::get().instantiate(*DrawLineObject, &gameObject());
-        if (auto* drawLine = frozen ? frozen->getComponent<CDrawLine>() : nullptr)
+        if (auto* drawLine = frozen ? frozen->getComponent<CDrawLine>() : nullptr) {
             drawLine->CurrentValue(m_vecPointsList);
-        else
+            m_FollowingLine = drawLine->weak_from_this();
+            m_nFollowingStroke = m_nWriteCount;
+        } else
             engine::Log::error(std::string(kWho) + ": the Drawline template has no CDrawLine");
     }
     LineReset();
@@ -258,6 +292,7 @@ void CWritePracticeLine::LineReset() {
 }
 
 void CWritePracticeLine::ReleaseAllLine() {
+    StopFollowing();
     m_nWriteCount = 0;
     LineReset();
     for (const auto& child : gameObject().children()) engine::GameObject::destroy(*child);

@@ -9,11 +9,13 @@
 
 namespace engine {
 class GameObject;
+class Input;
 class Line;
 class ParticleEffect;
 struct ObjectSpec;
 } // namespace engine
 
+class CDrawLine;
 class CWritePracticeManager;
 
 // The stroke capture of the practice screen, on "WriteView" beside the live line. Every frame it reads the
@@ -24,7 +26,9 @@ class CWritePracticeManager;
 //
 // States: idle -> drawing (a press that passes FirstCheck for stroke m_nWriteCount, while no practice
 //                          button's action is still due)
-//         drawing -> idle, stroke accepted (checker result 2)
+//         drawing -> idle, stroke accepted (checker result 2); the finger is usually still down then, so the
+//                          frozen line goes on following it until it lifts or leaves that stroke's area (display
+//                          only: nothing is checked, counted or sounded on the way)
 //         drawing -> idle, attempt refused (result 0, or the finger lifted before result 2): wrong sound
 //         disabled while m_isShow is false (an information panel is open)
 class CWritePracticeLine : public engine::Component {
@@ -67,7 +71,13 @@ private:
     CWritePracticeManager* Manager() const;
     engine::ParticleEffect* Particle() const;
     void StopParticle();
+    // Extends the stroke accepted while the finger stayed down by the finger's position (see the states).
+    void FollowFinger(engine::Vec2 world, const engine::Input& input);
+    void StopFollowing();
 
     engine::Line* m_Line = nullptr;
     std::weak_ptr<engine::GameObject> m_WriteParticle;
+    // The frozen line of the stroke just accepted while it follows the finger, and that stroke's index.
+    std::weak_ptr<engine::Component> m_FollowingLine;
+    int m_nFollowingStroke = -1;
 };

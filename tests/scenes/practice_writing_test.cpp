@@ -2,6 +2,7 @@
 
 #include "engine/Effects.h"
 #include "engine/PreferenceStore.h"
+#include "engine/RedrawPlan.h"
 
 #include <algorithm>
 #include <limits>
@@ -143,6 +144,105 @@ TEST_F(PracticeWriting, ARefusedAttemptSoundsWrongAndTheSameStrokeMustBeRedoneFr
     writeStroke(kDue);
     EXPECT_EQ(capture().m_nWriteCount, kDue + 1);
     EXPECT_EQ(frozenStrokes(), static_cast<std::size_t>(kDue + 1));
+}
+
+namespace {
+
+// The index of the one line with points in a frame's draw list, or the list's size when there is not one.
+std::size_t OnlyDrawnLine(const engine::DrawList& list) {
+    std::size_t found = list.commands.size();
+    for (std::size_t c = 0; c < list.commands.size(); ++c)
+        if (const auto* line = std::get_if<engine::DrawLine>(&list.commands[c]); line && !line->points.empty()) {
+            if (found != list.commands.size()) return list.commands.size();
+            found = c;
+        }
+    return found;
+}
+
+} // namespace
+
+// A stroke is taken as soon as the finger enters its wide end circle; the finger, still down, draws on to the
+// stroke's end, and the frozen line follows it so the whole stroke shows, redrawn frame by frame.
+TEST_F(PracticeWriting, AStrokeTakenBeforeItsEndGoesOnFollowingTheFingerToTheEnd) {
+    open();
+    const auto path = tracePath(0);
+    harness.clearSounds();
+    harness.press(path[0]);
+    std::size_t taken = path.size();
+    for (std::size_t i = 1; i < path.size() && taken == path.size(); ++i) {
+        harness.moveTo(path[i]);
+        if (capture().m_nWriteCount == 1) taken = i;
+    }
+    ASSERT_LT(taken + 3, path.size()) << "the stroke was not taken before its end";
+    const auto* line = object("WriteView").child(0)->getComponent<engine::Line>();
+    EXPECT_EQ(line->pointCount(), taken + 1);  // the point that reached the end circle is drawn too
+
+    engine::RedrawPlan plan;
+    plan.next(harness.engine().buildDrawList());
+    for (std::size_t i = taken + 1; i < path.size(); ++i) {
+        harness.moveTo(path[i]);
+        harness.moveTo(path[i]);  // a resting finger adds nothing
+        const engine::DrawList list = harness.engine().buildDrawList();
+        const std::size_t drawn = OnlyDrawnLine(list);
+        ASSERT_LT(drawn, list.commands.size());
+        EXPECT_EQ(std::get<engine::DrawLine>(list.commands[drawn]).points.size(), i + 1);
+        const auto steps = plan.next(list);
+        EXPECT_FALSE(steps.skip);
+        EXPECT_FALSE(steps.unchangedLine[drawn]);
+    }
+    harness.release();
+    ASSERT_EQ(line->pointCount(), path.size());
+    for (std::size_t i = 0; i < path.size(); ++i) ExpectNear(line->points()[i], path[i], 0.01f);
+    // Still the brush look: 40 at both ends, fuller in the middle.
+    ASSERT_EQ(line->widths().size(), path.size());
+    EXPECT_EQ(line->widths().front(), 40.0f);
+    EXPECT_EQ(line->widths().back(), 40.0f);
+    EXPECT_GT(line->widths()[path.size() / 2], 40.0f);
+    // No sound beyond the stroke's own start, and nothing else moved on.
+    EXPECT_EQ(harness.soundsPlayed(), std::vector<std::string>{"Raw/touch_move"});
+    EXPECT_EQ(capture().m_nWriteCount, 1);
+    EXPECT_FALSE(capture().m_isMousePressed);
+    EXPECT_EQ(frozenStrokes(), 1u);
+}
+
+// What ends the following for good: the finger leaving the stroke's area, the lift, and with it any later touch
+// on the same stroke.
+TEST_F(PracticeWriting, TheFrozenLineStopsFollowingWhenTheFingerLeavesTheStrokesAreaOrLifts) {
+    open();
+    const auto path = tracePath(0);
+    const engine::PolygonShape* area = checker().GetKakuhaniCollider(0);
+    const auto last = centreLine(12);
+    const Vec2 outside = last[last.size() / 2];
+    ASSERT_FALSE(area->overlapPoint(outside));
+
+    struct Case {
+        const char* what;
+        bool lift;  // else the finger slides out of the area and back while still down
+    };
+    for (const Case& c : {Case{"left the area", false}, Case{"lifted", true}}) {
+        SCOPED_TRACE(c.what);
+        harness.press(path[0]);
+        std::size_t i = 1;
+        for (; i < path.size() && capture().m_nWriteCount == 0; ++i) harness.moveTo(path[i]);
+        ASSERT_LT(i + 2, path.size());
+        harness.moveTo(path[i]);
+        const std::size_t drawn = i + 1;
+        if (c.lift) {
+            harness.release();
+            harness.press(path[i + 1]);  // a new touch on the taken stroke's end is no new start
+        } else {
+            harness.moveTo(outside);
+        }
+        for (std::size_t j = i + 1; j < path.size(); ++j) harness.moveTo(path[j]);
+        harness.release();
+        const auto* line = object("WriteView").child(0)->getComponent<engine::Line>();
+        ASSERT_EQ(line->pointCount(), drawn);
+        ExpectNear(line->points().back(), path[i], 0.01f);
+        EXPECT_EQ(capture().m_nWriteCount, 1);
+        EXPECT_EQ(frozenStrokes(), 1u);
+        capture().ReleaseAllLine();
+        harness.step();
+    }
 }
 
 TEST_F(PracticeWriting, EachCompletedWritingCountsAndTheThirdUnlocksTheKanji) {
