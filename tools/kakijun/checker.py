@@ -8,7 +8,9 @@ This follows the runtime exactly:
   holds p decides (a later one: 0; the due one: counter + 1, and 2 with the counter back at 0
   when that was the last); no circle: 1;
 - capture: on the press FirstCheck, then CheckTuukaPoint in the same frame; one CheckTuukaPoint
-  each following frame; 0 refuses, 2 accepts, a lift before 2 refuses (counter back to 0).
+  each following frame; 0 refuses, 2 accepts, a lift before 2 refuses (counter back to 0);
+- frozen line of an accepted attempt: the points up to the one that reached the end circle, then
+  each later one while the finger stays down in the stroke's area (the first one outside ends it).
 """
 
 import math
@@ -86,6 +88,21 @@ def capture(checker, s, frames):
             return "broken", k, ("left area" if not inside else "skipped checkpoint %d" % n)
     checker.counter = 0
     return "lifted", len(frames) - 1, None
+
+
+def frozen_line(checker, s, frames):
+    """The points the frozen line of stroke s holds once the finger lifts after `frames`, or None
+    when the attempt is not accepted."""
+    out, k, _ = capture(checker, s, frames)
+    if out != "accepted":
+        return None
+    polygon = checker.strokes[s].polygon
+    shown = list(frames[:k + 1])
+    for p in frames[k + 1:]:
+        if not point_in_polygon(polygon, p[0], p[1]):
+            break
+        shown.append(p)
+    return shown
 
 
 # ---- finger traces -------------------------------------------------------------------------

@@ -74,15 +74,22 @@ def check_kanji(item):
         if len(st.polygon) > 120 or not geom.is_simple(st.polygon):
             res["info"].append("%d %s stroke %d: polygon of %d vertices, simple=%s"
                                % (ident, kanji, s + 1, len(st.polygon), geom.is_simple(st.polygon)))
-    # where a stroke traced along its whole centre line is taken: the frozen line ends there
-    res["taken"] = []
+    # where a stroke traced along its whole centre line is taken, and how much of what the finger drew
+    # the frozen line shows once it lifts (centre lines and the model's accepted correct traces)
+    res["taken"], res["shown"], res["taken_model"], res["shown_model"] = [], [], [], []
     for s, st in enumerate(strokes):
         d = geom.resample(st.path, 10.0)
         out, k, _ = checker.capture(ck, s, d)
         if out == "accepted":
             res["taken"].append(min(1.0, k * 10.0 / max(10.0, geom.length(st.path))))
+            res["shown"].append(shown_share(checker.frozen_line(ck, s, d), d))
     for kind, s, t, frames in handwriting.kanji_traces(ident, [st.path for st in strokes]):
         ok = checker.capture(ck, s, frames)[0] == "accepted"
+        if kind == handwriting.CORRECT and ok:
+            shown = checker.frozen_line(ck, s, frames)
+            k = checker.capture(ck, s, frames)[1]
+            res["taken_model"].append(shown_share(frames[:k], frames))
+            res["shown_model"].append(shown_share(shown, frames))
         if kind == handwriting.CORRECT:
             res["correct"][s][0] += 1
             res["correct"][s][1] += ok
@@ -98,6 +105,15 @@ def check_kanji(item):
                 res["wrong_exc"].append("%d %s stroke %d: %s accepted" % (ident, kanji, s + 1,
                                                                          handwriting.KIND_NAMES[kind]))
     return res
+
+
+def shown_share(shown, drawn):
+    return min(1.0, geom.length(shown) / max(1.0, geom.length(drawn)))
+
+
+def mean_tenth_lowest(values):
+    v = sorted(values)
+    return 100.0 * sum(v) / len(v), 100.0 * v[len(v) // 10], 100.0 * v[0]
 
 
 def pct(a, b):
@@ -157,10 +173,14 @@ def main():
     print("stroke-count mismatches: %d" % len(mismatch))
     for m in mismatch:
         print("  ", m)
-    taken = sorted(x for r in results for x in r["taken"])
-    if taken:
-        print("a stroke traced to its end is taken at %.0f%% of its length on average (10th percentile %.0f%%)"
-              % (100.0 * sum(taken) / len(taken), 100.0 * taken[len(taken) // 10]))
+    for key, what in (("taken", "a stroke traced to its end is taken at"),
+                      ("shown", "  and its frozen line shows, once the finger lifts,"),
+                      ("taken_model", "a correct model trace is taken at"),
+                      ("shown_model", "  and its frozen line shows")):
+        values = [x for r in results for x in r[key]]
+        if values:
+            print("%s %.1f%% of what was drawn on average (10th percentile %.1f%%, lowest %.1f%%)"
+                  % ((what,) + mean_tenth_lowest(values)))
     fc, fg, fw = pct(cok, ctot), pct(gok, gtot), pct(wref, wtot)
     print("correct strokes accepted: %.2f%% of %d (bar %g%%)" % (fc, ctot, BAR_CORRECT))
     print("kanji written through with no refusal (half limits): %.2f%% of %d writings (bar %g%%)"
