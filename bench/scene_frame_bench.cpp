@@ -280,15 +280,15 @@ BENCHMARK(BM_PracticeUnlockParticles)->Unit(benchmark::kMillisecond)->Iterations
 // the scene and one frame.
 void BM_StartUpToMainMenu(benchmark::State& state) {
     for (auto _ : state) {
-        Screen screen;
-        if (!screen.start("MainMenu")) {
+        auto screen = std::make_unique<Screen>();
+        if (!screen->start("MainMenu")) {
             state.SkipWithError("the main menu does not start");
             return;
         }
-        screen.frame();
-        benchmark::DoNotOptimize(screen.backend->framesPresented());
+        screen->frame();
+        benchmark::DoNotOptimize(screen->backend->framesPresented());
         state.PauseTiming();
-        screen.backend.reset();
+        screen.reset();  // tearing down is not part of starting up
         state.ResumeTiming();
     }
 }

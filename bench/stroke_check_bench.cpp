@@ -21,7 +21,7 @@ struct Traced {
 };
 
 // Every stroke set of the app's resources with its strokes' sample points.
-std::vector<Traced> traceAll(CKanjiKakijunChecker& checker) {
+std::vector<Traced> traceAll(engine::Harness& harness, CKanjiKakijunChecker& checker) {
     std::vector<Traced> all;
     for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(KANJI_RESOURCE_DIR) / "Kakijun")) {
         const std::string name = entry.path().stem().string();
@@ -29,6 +29,7 @@ std::vector<Traced> traceAll(CKanjiKakijunChecker& checker) {
         if (cut == std::string::npos) continue;
         Traced traced{name.substr(0, cut), {}};
         checker.LoadKakijunCollider(traced.id);
+        harness.step();  // the previous set's removal is deferred to the frame's end
         engine::GameObject* list = checker.KakijunListObject();
         if (!list) continue;
         for (std::size_t s = 0; s < list->childCount(); ++s) {
@@ -48,7 +49,7 @@ void BM_StrokeCheckAllSets(benchmark::State& state) {
     engine::Harness harness(KANJI_RESOURCE_DIR);
     engine::GameObject::create("WritePracticePanel");
     CKanjiKakijunChecker* checker = CKanjiKakijunChecker::Instance();
-    const auto all = traceAll(*checker);
+    const auto all = traceAll(harness, *checker);
     std::size_t samples = 0;
     std::size_t strokes = 0;
     std::size_t complete = 0;
@@ -57,12 +58,14 @@ void BM_StrokeCheckAllSets(benchmark::State& state) {
             samples += points.size();
             ++strokes;
         }
-    // The sets are loaded once each, outside the timing; only the checks are timed.
+    // Each set is loaded again before its checks, outside the timing (the pause itself costs a little per
+    // set); only the checks are timed.
     for (auto _ : state) {
         complete = 0;
         for (const auto& t : all) {
             state.PauseTiming();
             checker->LoadKakijunCollider(t.id);
+            harness.step();
             state.ResumeTiming();
             for (std::size_t s = 0; s < t.strokes.size(); ++s) {
                 const int k = static_cast<int>(s);

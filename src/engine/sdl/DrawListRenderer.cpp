@@ -360,7 +360,7 @@ struct DrawListRenderer::State {
         if (text.text.empty() || text.color.a <= 0.0f || !fonts) return;
         const int pixelSize = static_cast<int>(std::lround(static_cast<float>(text.fontSize) * text.scale * scale));
         if (pixelSize < 1) return;
-        if (!fonts->font(pixelSize)) return;
+        if (!fonts->available()) return;
         const float boxWidth = text.box.x * scale;
         const TextLayout& layout = textLayout(text, pixelSize, boxWidth);
         const auto& lines = layout.lines;
@@ -647,12 +647,11 @@ struct DrawListRenderer::State {
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     }
 
-    // drawn: false for a frame skipped because nothing changed (its sprite sizes are the last frame's).
-    void endFrame(bool drawn) {
-        if (drawn) {
-            sizesLastFrame.swap(sizesThisFrame);
-            sizesThisFrame.clear();
-        }
+    // After a drawn frame: its sprite sizes become the last frame's, and what has not been drawn for a while
+    // is dropped. Skipped frames do not count, so a still screen keeps everything it shows.
+    void endFrame() {
+        sizesLastFrame.swap(sizesThisFrame);
+        sizesThisFrame.clear();
         dropUnused(lineGroups, kLineGroupKeepFrames);
         if (frame % kTextKeepFrames == 0) {
             dropUnusedTexts();
@@ -663,7 +662,6 @@ struct DrawListRenderer::State {
     // Draws a frame, starting from the kept picture where the plan allows; false when nothing changed
     // (and mustDraw is not set), so the frame shown stays as it is.
     bool draw(const DrawList& list, bool mustDraw) {
-        ++frame;
         // Everything is drawn in the window's viewport (the canvas's part of the window), so the kept
         // picture has the viewport's size.
         setTarget(nullptr);
@@ -680,10 +678,8 @@ struct DrawListRenderer::State {
         const bool lastProvisional = provisional;
         provisional = false;
         RedrawPlan::Steps steps = plan.next(list, mustDraw || lastProvisional);
-        if (steps.skip) {
-            endFrame(false);
-            return false;
-        }
+        if (steps.skip) return false;
+        ++frame;
         scale = list.uiScale;
         halfWidth = list.screenSize.x * 0.5f;
         halfHeight = list.screenSize.y * 0.5f;
@@ -707,7 +703,7 @@ struct DrawListRenderer::State {
         }
         drawRange(list, steps.unchangedLine, steps.keep, list.commands.size());
         SDL_RenderFlush(renderer);  // the queued commands are drawn now, not at present
-        endFrame(true);
+        endFrame();
         return true;
     }
 };
