@@ -118,13 +118,15 @@ TEST_P(KillTest, EveryWritingFinishedASecondBeforeAKillIsOnDisk) {
     const fs::path data = work / "data";
     const fs::path file = data / "preferences.xml";
 
-    int saved = 0;  // the count the next run starts from
+    int saved = 0;     // the count the next run starts from
+    int reported = 0;  // writings the chain's runs reported finished: none means nothing was tested
     for (int kill = 0; kill < kKillsPerChain; ++kill) {
         // Moments spread over start-up, the scene load, strokes, the unlock's save and the waits.
         const int n = chain * kKillsPerChain + kill;
         const double killAfter = 0.4 + std::fmod(n * 0.618034, 1.0) * 7.0;
         SCOPED_TRACE("kill " + std::to_string(n) + " after " + std::to_string(killAfter) + " s");
         const KilledRun run = runAndKill(data, script, killAfter);
+        reported += static_cast<int>(run.finished.size());
 
         int required = 0;
         for (double at : run.finished)
@@ -148,6 +150,7 @@ TEST_P(KillTest, EveryWritingFinishedASecondBeforeAKillIsOnDisk) {
         EXPECT_EQ(store.getInt("KanjiId_4001"), count >= 3 ? 1 : 0);
         saved = count;
     }
+    EXPECT_GT(reported, 0) << "no run of the chain got as far as a finished writing";
 }
 
 INSTANTIATE_TEST_SUITE_P(Chains, KillTest, ::testing::Range(0, kChains));

@@ -207,7 +207,10 @@ std::vector<Trace> readTraces(const std::filesystem::path& file, std::string& er
         readLittle<std::uint8_t>(in);
         t.trial = readLittle<std::uint16_t>(in);
         const std::uint32_t n = readLittle<std::uint32_t>(in);
-        if (!in || n > 100000) break;
+        if (!in || n > 100000) {
+            error = "the trace file " + file.string() + " is damaged";
+            return {};
+        }
         t.frames.resize(n);
         for (Vec2& p : t.frames) {
             p.x = readLittle<float>(in);
@@ -273,6 +276,10 @@ TEST_F(BuiltInSets, ChildrensHandwritingIsAcceptedAndWrongStrokesAreRefused) {
               << "\nkanji written through with no refusal (half limits): " << writings.percent() << " % of "
               << writings.all << " writings\nwrong strokes refused: " << wrong.percent() << " % of " << wrong.all
               << "\n";
+    // An empty class would clear its bar by itself.
+    ASSERT_GT(correct.all, 0);
+    ASSERT_GT(writings.all, 0);
+    ASSERT_GT(wrong.all, 0);
     EXPECT_GE(correct.percent(), 99.0);
     EXPECT_GE(writings.percent(), 98.0);
     EXPECT_GE(wrong.percent(), 99.0);

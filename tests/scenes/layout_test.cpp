@@ -26,6 +26,7 @@
 #include <memory>
 #include <random>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -171,10 +172,13 @@ public:
             }
         FAIL() << "no right choice on screen";
     }
+    // The manager component on the named object; a missing one fails this test alone (gtest reports the
+    // exception) instead of taking the whole test binary down.
     template <class Manager> Manager& manager(const std::string& name) {
         engine::GameObject* object = harness.find(name);
-        EXPECT_NE(object, nullptr) << name;
-        return *object->getComponent<Manager>();
+        Manager* found = object ? object->getComponent<Manager>() : nullptr;
+        if (!found) throw std::runtime_error("no manager on " + name);
+        return *found;
     }
     void openDialog() {
         engine::GameObject* box = harness.find("CommonDialogBox");
@@ -335,6 +339,8 @@ const SceneCase kScenes[] = {
                               t.wait(1.05);
                           }
                           t.wait(3.0);
+                          EXPECT_EQ(t.manager<CTestManager>("TestManager").m_nScreenNumber,
+                                    CTestManager::ScreenIsResult);
                       }),
                       {{"question details", [](LayoutTest& t) { t.tap("Toi_Hante_1"); t.wait(0.8); }},
                        {"details closed",
@@ -349,6 +355,8 @@ const SceneCase kScenes[] = {
                                    t.wait(0.35);
                                }
                                t.wait(5.0);
+                               EXPECT_EQ(t.manager<CChallengeManager>("ChallengeManager").m_nScreenNumber,
+                                         CChallengeManager::ScreenIsResult);
                            }),
                            {{"dialog", dialog}})},
 };

@@ -463,17 +463,23 @@ TEST_P(TextFit, EveryKanjisReadingsAndStrokeCountFitTheBrowsersItem) {
 INSTANTIATE_TEST_SUITE_P(AllLanguages, TextFit, ::testing::ValuesIn(kLanguages),
                          [](const ::testing::TestParamInfo<Language>& param) { return std::string(param.param.file); });
 
+// Loads a scene, lets it start, and returns the manager component on the named object; null when the scene or
+// the manager is missing.
+template <class Manager>
+Manager* LoadedManager(engine::Harness& harness, const char* scene, const char* object) {
+    if (!harness.loadScene(scene)) return nullptr;
+    harness.step();
+    engine::GameObject* found = harness.find(object);
+    return found ? found->getComponent<Manager>() : nullptr;
+}
+
 // The practice screen's panels for every kanji: its details (radical, radical name, glosses, readings), its
 // example sentences and its record.
 TEST(PracticePanels, EveryKanjisDetailsFitThePanels) {
     if (!Fonts()->available()) GTEST_SKIP() << "no font: texts cannot be measured";
     Screens screens("Japanese");
     engine::Harness& harness = screens.harness();
-    ASSERT_TRUE(harness.loadScene("WritePractice"));
-    harness.step();
-    auto* manager = harness.find("WritePracticeManager")
-                        ? harness.find("WritePracticeManager")->getComponent<CWritePracticeManager>()
-                        : nullptr;
+    auto* manager = LoadedManager<CWritePracticeManager>(harness, "WritePractice", "WritePracticeManager");
     ASSERT_NE(manager, nullptr);
     const auto table = CKanjiData::m_KanjiDataList();
     std::vector<std::string> problems;
@@ -509,9 +515,7 @@ TEST(SentenceRows, EverySentenceStaysInsideItsBand) {
     if (!Fonts()->available()) GTEST_SKIP() << "no font: texts cannot be measured";
     Screens screens("Japanese");
     engine::Harness& harness = screens.harness();
-    ASSERT_TRUE(harness.loadScene("Test"));
-    harness.step();
-    auto* manager = harness.find("TestManager") ? harness.find("TestManager")->getComponent<CTestManager>() : nullptr;
+    auto* manager = LoadedManager<CTestManager>(harness, "Test", "TestManager");
     ASSERT_NE(manager, nullptr);
     // Everything shown at full size, so world coordinates are those a child sees.
     for (const char* shown : {"Result", "ShousaiPanel", "YomiQuestionArea"})

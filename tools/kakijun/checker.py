@@ -103,39 +103,3 @@ def frozen_line(checker, s, frames):
             break
         shown.append(p)
     return shown
-
-
-# ---- finger traces -------------------------------------------------------------------------
-
-def dense_line(path, step=1.0):
-    from geom import resample
-    return resample(path, step)
-
-
-def _point_and_normal(dense, step, s):
-    from geom import point_at, tangent_at
-    p = point_at(dense, step, s)
-    t = tangent_at(dense, step, s, window=4.0)
-    return p, (-t[1], t[0])
-
-
-def trace(dense, step, speed, offset=0.0, phase=0.0, upto=1.0, reverse=False):
-    """Frames of a finger following the line at `speed` units a frame, `offset` units to its
-    left, pressing at the start; the first move lands `phase` (0..1 of a frame) early.
-    `upto` stops at that fraction of the length (the finger lifts there); the last frame is
-    always the stop point itself."""
-    total = (len(dense) - 1) * step
-    stop = total * upto
-    ss = [0.0]
-    s = speed * (1.0 - phase)
-    while s < stop - 1e-9:
-        ss.append(s)
-        s += speed
-    if ss[-1] < stop:
-        ss.append(stop)
-    out = []
-    for s in ss:
-        s2 = total - s if reverse else s
-        p, nrm = _point_and_normal(dense, step, s2)
-        out.append((p[0] + offset * nrm[0], p[1] + offset * nrm[1]))
-    return out
