@@ -6,9 +6,9 @@ glosses, row order, stroke-count orders).
 Usage: tools/check_kanji_content.py [kanji.tsv] [--kanjidic kanjidic2-202.tsv] [--kanjivg DIR]
 
 Prints one line per broken rule, naming the rows that break it, and exits with 1 when
-anything fails. Without --kanjidic it looks for ../shared/data/kanjidic2-202.tsv beside
+anything fails. Without --kanjidic it looks for tools/sources/kanjidic2-202.tsv in
 the repository and skips the dictionary comparisons when that file is absent; likewise it
-compares tools/radical_positions.tsv with ../shared/data/kanjivg when that folder is there.
+compares tools/radical_positions.tsv with tools/sources/kanjivg when that folder is there.
 """
 
 import collections
@@ -21,7 +21,7 @@ import radical_positions
 HERE = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.dirname(HERE)
 DEFAULT_FILE = os.path.join(REPO, "src", "data", "content", "kanji.tsv")
-DEFAULT_KANJIDIC = os.path.join(os.path.dirname(REPO), "shared", "data", "kanjidic2-202.tsv")
+DEFAULT_KANJIDIC = os.path.join(REPO, "tools", "sources", "kanjidic2-202.tsv")
 
 FIRST_ID = 4001
 COUNT = 202
@@ -124,7 +124,7 @@ NAME_PLACES = {"さんずい": "left", "にすい": "left", "りっとう": "rig
                "のぶん": "right", "おおがい": "right", "れっか": "bottom", "れんが": "bottom",
                "したみず": "bottom"}
 RADICAL_POSITIONS = os.path.join(HERE, "radical_positions.tsv")
-DEFAULT_KANJIVG = os.path.join(os.path.dirname(REPO), "shared", "data", "kanjivg")
+DEFAULT_KANJIVG = os.path.join(REPO, "tools", "sources", "kanjivg")
 
 
 def place_claimed(name):

@@ -28,7 +28,7 @@ import xml.etree.ElementTree as ET
 HERE = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.dirname(HERE)
 DEFAULT_CONTENT = os.path.join(REPO, "src", "data", "content", "kanji.tsv")
-DEFAULT_KANJIVG = os.path.join(os.path.dirname(REPO), "shared", "data", "kanjivg")
+DEFAULT_KANJIVG = os.path.join(REPO, "tools", "sources", "kanjivg")
 TABLE = os.path.join(HERE, "radical_positions.tsv")
 
 SVG = "{http://www.w3.org/2000/svg}"

@@ -690,10 +690,10 @@ TEST_F(KanjiContent, RowsFollowTheSyllabaryOrderOfTheMainReading) {
 // ------------------------------------------------------------------ against the dictionary
 
 TEST_F(KanjiContent, StrokesAndReadingsAgreeWithTheDictionary) {
-    const std::string path = std::string(KANJI_SHARED_DIR) + "/data/kanjidic2-202.tsv";
+    const std::string path = std::string(KANJI_SOURCES_DIR) + "/kanjidic2-202.tsv";
     bool opened = false;
     const std::string text = readAll(path, opened);
-    if (!opened) GTEST_SKIP() << path << " is not in this checkout";
+    ASSERT_TRUE(opened) << path << " cannot be read";
 
     struct Entry {
         std::string kanji;

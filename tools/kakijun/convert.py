@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Convert KanjiVG stroke data into the app's stroke sets and kanji images.
 
-For every kanji identifier 4001..4202 (../shared/data/kanjidic2-202.tsv) this writes
+For every kanji identifier 4001..4202 (tools/sources/kanjidic2-202.tsv) this writes
   resources/Kakijun/<id>_KakijunList.xml   the stroke set template (areas, checkpoints, centre lines)
   resources/Kanji/levelzarv_<id>_img.png   the pale model kanji
   resources/Kanji/levelzarv_<id>_b_img.png the pale kanji with stroke numbers

@@ -11,7 +11,7 @@ import xml.etree.ElementTree as ET
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.normpath(os.path.join(HERE, "..", ".."))
-DATA = os.path.normpath(os.path.join(REPO, "..", "shared", "data"))
+DATA = os.path.join(REPO, "tools", "sources")
 KANJIVG_DIR = os.path.join(DATA, "kanjivg")
 KANJI_TSV = os.path.join(DATA, "kanjidic2-202.tsv")
 
