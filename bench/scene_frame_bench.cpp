@@ -1,15 +1,18 @@
-// Frame cost of the app's own screens on the offscreen driver and its software renderer at 720x1280, the
-// path of every machine without GPU acceleration. Each frame is one engine step (update, drawing,
-// presenting); the counters split it into update, draw and present and give the median and 99th
-// percentile of whole frames in milliseconds, as wall time and as CPU time over all threads (the CPU
-// figures stay steady on a loaded machine).
+// Frame cost of the app's own screens on the offscreen driver and its software renderer, the path of every
+// machine without GPU acceleration, at 720x1280 and at twice the density (1440x3200). Each frame is one
+// engine step (update, drawing, presenting); the counters split it into update, draw and present and give
+// the median and 99th percentile of whole frames in milliseconds, as wall time and as CPU time over all
+// threads (the CPU figures stay steady on a loaded machine). The scene changes give their longest frame,
+// from the tap that leaves a screen to the next screen come in.
 //
-//   build/bench/bench_scene_frame_bench --benchmark_filter=Frame
+//   build/bench/bench_scene_frame_bench --benchmark_filter='SceneFrame|SceneChange'
 #include "app/AppComponents.h"
 #include "data/CKanjiData.h"
 #include "engine/Engine.h"
 #include "engine/Harness.h"
 #include "engine/Log.h"
+#include "engine/PreferenceStore.h"
+#include "engine/Settings.h"
 #include "engine/Shapes.h"
 #include "engine/sdl/Backend.h"
 #include "engine/sdl/DrawListRenderer.h"
@@ -68,14 +71,32 @@ struct Screen {
     std::shared_ptr<TimedRenderer> timed;
     engine::FrameInput input;
 
-    bool start(const std::string& scene) {
+    bool start(const std::string& scene, int width = 720, int height = 1280) {
         engine::Log::setEchoToStderr(false);
         engine::sdl::Backend::Options options;
         options.offscreen = true;
+        options.width = width;
+        options.height = height;
         backend = std::make_unique<engine::sdl::Backend>(options);
         if (!backend->ok()) return false;
         engine::Engine& engine = harness.engine();
         backend->install(engine);
+        // A child who has written every kanji and cleared every test (where a benchmark has not set its own progress), so every
+        // menu button leads on; no full-screen advert stands between two screens.
+        engine::PreferenceStore& prefs = harness.prefs();
+        for (int id = 4001; id <= 4202; ++id) {
+            const std::string key = "KanjiId_" + std::to_string(id);
+            if (prefs.getInt(key + "_Renshu", -1) >= 0) continue;
+            prefs.setInt(key, 1);
+            prefs.setInt(key + "_Renshu", 3);
+        }
+        for (const char* test : {"Yomi1", "Yomi2", "Yomi3", "Bushu1", "Bushu2", "Kakusuu1", "Kakusuu2"}) {
+            const std::string name(test);
+            prefs.setInt("Kanji" + name.substr(0, name.size() - 1) + "Level" + name.back() + "SaikoTensuu", 100);
+        }
+        prefs.setInt("ReviewOnegai", 1);
+        prefs.setInt("ChallengeModeOkMessageShow", 1);
+        engine::Settings::instance().set("AdvertNoFill", "1");
         timed = std::make_shared<TimedRenderer>(static_cast<engine::sdl::DrawListRenderer&>(backend->renderer()));
         engine.setRenderer(timed);
         registerAppComponents(engine.registry());
@@ -135,25 +156,116 @@ struct FrameStats {
     }
 };
 
-// A screen after its opening animations, nothing pressed.
-void BM_SceneFrame(benchmark::State& state, const std::string& scene) {
+// The sizes every screen is measured at: the phone screen and one of twice its density.
+struct ScreenSize {
+    int width;
+    int height;
+};
+constexpr ScreenSize kSizes[] = {{720, 1280}, {1440, 3200}};
+
+std::string sizeName(ScreenSize size) { return std::to_string(size.width) + "x" + std::to_string(size.height); }
+
+// A screen after its opening animations, nothing pressed: the menus after they have come in, the challenge
+// menu once its figures are in, a test and a challenge at their first question after the count-down.
+double settleSeconds(const std::string& scene) {
+    if (scene == "ChallengeMenu") return 5.0;
+    if (scene == "Test" || scene == "Challenge") return 8.0;
+    return 2.5;
+}
+
+void BM_SceneFrame(benchmark::State& state, const std::string& scene, ScreenSize size) {
     Screen screen;
-    if (!screen.start(scene)) {
+    if (!screen.start(scene, size.width, size.height)) {
         state.SkipWithError("the scene does not start");
         return;
     }
-    screen.idle(2.5);
+    screen.idle(settleSeconds(scene));
     FrameStats stats;
     for (auto _ : state) stats.add(screen.frame(), screen);
     stats.report(state);
 }
-BENCHMARK_CAPTURE(BM_SceneFrame, MainMenu, std::string("MainMenu"))->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_SceneFrame, KanjiSelect, std::string("KanjiSelect"))->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_SceneFrame, WritePractice, std::string("WritePractice"))->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_SceneFrame, TestMenu, std::string("TestMenu"))->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_SceneFrame, Test, std::string("Test"))->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_SceneFrame, ChallengeMenu, std::string("ChallengeMenu"))->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_SceneFrame, Challenge, std::string("Challenge"))->Unit(benchmark::kMillisecond);
+
+// Leaving one screen by a tap on one of its objects, until the next screen has come in: every frame from the
+// tap on is timed, and the counters give the longest (wall and CPU) besides the usual figures.
+struct SceneChange {
+    const char* from;
+    const char* button;
+    const char* to;
+    double settle;  // seconds the first screen needs before its button takes a tap
+};
+constexpr SceneChange kChanges[] = {
+    {"MainMenu", "PracticeButton", "KanjiSelect", 2.5},
+    {"MainMenu", "TestButton", "TestMenu", 2.5},
+    {"MainMenu", "ChallengeButton", "ChallengeMenu", 2.5},
+    {"KanjiSelect", "KanjiSelectPanel1", "WritePractice", 2.5},
+    {"WritePractice", "ModoruButton", "KanjiSelect", 2.5},
+    {"KanjiSelect", "ModoruButton", "MainMenu", 2.5},
+    {"TestMenu", "yomi_button", "Test", 3.0},
+    {"ChallengeMenu", "KanjiYomiButton", "Challenge", 4.0},
+};
+
+void BM_SceneChange(benchmark::State& state, SceneChange change, ScreenSize size) {
+    std::vector<double> longest;
+    std::vector<double> longestCpu;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Screen screen;
+        const bool started = screen.start(change.from, size.width, size.height);
+        if (started) screen.idle(change.settle);
+        engine::GameObject* button = started ? engine::Engine::get().find(change.button) : nullptr;
+        state.ResumeTiming();
+        if (!button) {
+            state.SkipWithError("the first screen or its button is missing");
+            return;
+        }
+        double worst = 0.0;
+        double worstCpu = 0.0;
+        auto timed = [&] {
+            worst = std::max(worst, screen.frame());
+            worstCpu = std::max(worstCpu, screen.lastCpuMs);
+        };
+        engine::Engine& engine = engine::Engine::get();
+        screen.input.pointerPosition = engine.worldToScreen(engine::Harness::centreOf(*button));
+        screen.input.pointerDown = true;
+        timed();
+        screen.input.pointerDown = false;
+        timed();
+        // Up to four seconds for the next screen to load, then two for its opening animations.
+        for (int i = 0; i < 240 && engine.activeSceneName() != change.to; ++i) timed();
+        if (engine.activeSceneName() != change.to) {
+            state.SkipWithError("the next screen did not load");
+            return;
+        }
+        for (int i = 0; i < 120; ++i) timed();
+        longest.push_back(worst);
+        longestCpu.push_back(worstCpu);
+        state.PauseTiming();
+        screen.backend.reset();
+        state.ResumeTiming();
+    }
+    std::sort(longest.begin(), longest.end());
+    std::sort(longestCpu.begin(), longestCpu.end());
+    state.counters["longest_ms"] = longest[longest.size() / 2];
+    state.counters["longest_cpu_ms"] = longestCpu[longestCpu.size() / 2];
+}
+
+const bool kRegistered = [] {
+    for (ScreenSize size : kSizes) {
+        for (const char* scene :
+             {"MainMenu", "KanjiSelect", "WritePractice", "TestMenu", "Test", "ChallengeMenu", "Challenge"})
+            benchmark::RegisterBenchmark(("BM_SceneFrame/" + std::string(scene) + "/" + sizeName(size)).c_str(),
+                                         BM_SceneFrame, std::string(scene), size)
+                ->Unit(benchmark::kMillisecond);
+        for (const SceneChange& change : kChanges)
+            benchmark::RegisterBenchmark(("BM_SceneChange/" + std::string(change.from) + "_to_" + change.to + "/" +
+                                          sizeName(size))
+                                             .c_str(),
+                                         BM_SceneChange, change, size)
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(3);
+    }
+    return true;
+}();
 
 // The first two seconds of a screen: every opening animation, new text sizes, first rasters.
 void BM_SceneOpening(benchmark::State& state, const std::string& scene) {

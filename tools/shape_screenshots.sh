@@ -9,17 +9,8 @@ out=$root/docs/screenshots
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # A child who has practised every kanji and chosen the reading test of level 1.
-{
-    echo '<?xml version="1.0" encoding="UTF-8"?>'
-    echo '<preferences>'
-    for id in $(seq 4001 4202); do
-        echo "  <int key=\"KanjiId_$id\" value=\"1\"/>"
-        echo "  <int key=\"KanjiId_${id}_Renshu\" value=\"3\"/>"
-    done
-    echo '  <int key="TestMode" value="1"/>'
-    echo '  <int key="TestLevel" value="1"/>'
-    echo '</preferences>'
-} > "$work/preferences.xml"
+. "$root/tools/practised_preferences.sh"
+practised_preferences TestMode=1 TestLevel=1 > "$work/preferences.xml"
 for size in 1080x2400 1536x2048; do
     for run in "KanjiSelect shape_browser" "Test shape_test"; do
         set -- $run

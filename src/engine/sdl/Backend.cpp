@@ -86,6 +86,8 @@ FrameInput Backend::pollEvents(Engine& engine) {
     if (!ok()) return {};
     bool resized = false;
     FrameInput input = parts_->window->pollEvents(resized);
+    // A minimised or hidden window is not drawn; the engine runs on (its clock, its saves).
+    parts_->renderer->setShown(parts_->window->shown());
     if (resized) {
         parts_->renderer->redrawAll();
         int w = 0;

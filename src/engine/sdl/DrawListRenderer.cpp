@@ -7,18 +7,17 @@
 #include "engine/sdl/ImageFile.h"
 #include "engine/sdl/Mesh.h"
 #include "engine/sdl/RichText.h"
+#include "engine/sdl/SdlPtrs.h"
+#include "engine/sdl/SpriteRasters.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cmath>
-#include <map>
+#include <cstring>
 #include <set>
 #include <string>
-#include <system_error>
-#include <tuple>
 #include <unordered_map>
 
 namespace engine::sdl {
@@ -29,261 +28,443 @@ Uint8 channel(float value) { return static_cast<Uint8>(std::lround(std::clamp(va
 
 SDL_Color toSdl(Color c) { return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)}; }
 
-std::string lowerExtension(const std::filesystem::path& file) {
-    std::string ext = file.extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
-    return ext;
-}
+SDL_Rect toSdl(const PixelBox& box) { return {box.x, box.y, box.w, box.h}; }
 
-constexpr std::uint64_t kTextKeepFrames = 120;  // a text texture not drawn for this long is dropped
-constexpr int kMaxSvgSide = 4096;
+constexpr std::uint64_t kTextKeepFrames = 120;    // a text texture not drawn for this long is dropped
+constexpr std::uint64_t kSpriteKeepFrames = 30;   // a raster not in the frames for this long is dropped
 constexpr std::size_t kMaxLineGroups = 6;
 constexpr std::uint64_t kLineGroupKeepFrames = 30;
 
-} // namespace
+// The mapping from UI units to pixels of the texture drawn into.
+struct Mapping {
+    float scale = 1.0f;
+    float halfWidth = 360.0f;
+    float halfHeight = 640.0f;
+    float originX = 0.0f;  // pixel corner of the texture drawn into (a line group's), else 0
+    float originY = 0.0f;
+    SDL_FPoint toPixels(Vec2 p) const {
+        return {p.x * scale + halfWidth - originX, halfHeight - p.y * scale - originY};
+    }
+};
 
-struct DrawListRenderer::State {
-    SDL_Renderer* renderer = nullptr;
-    std::shared_ptr<FontLibrary> fonts;
-    int presented = 0;
-    std::uint64_t frame = 0;
+// Texts as textures of the app font: one per text and pixel size, and each text's lines as broken for its
+// box, kept while they are drawn.
+class TextCache {
+public:
+    explicit TextCache(std::shared_ptr<FontLibrary> fonts) : fonts_(std::move(fonts)) {}
 
-    struct SpriteTexture {
-        SDL_Texture* texture = nullptr;
-        int width = 0;   // the size asked for (an SVG keeps its own aspect inside it, stretched when drawn)
-        int height = 0;
-        bool opaque = false;  // every pixel fully opaque: drawn without blending when nothing fades it
-        std::uint64_t lastUsed = 0;
-    };
-    // Per file: a PNG has one texture; an SVG one raster per pixel size it is drawn at.
-    std::map<std::filesystem::path, std::vector<SpriteTexture>> sprites;
-    // Sprite sizes drawn in the last frame and in this one: a size seen in two frames running has settled.
-    std::set<std::tuple<std::filesystem::path, int, int>> sizesLastFrame;
-    std::set<std::tuple<std::filesystem::path, int, int>> sizesThisFrame;
-    bool provisional = false;  // this frame drew a sprite with a raster of another size
-    std::set<std::filesystem::path> failedSprites;
-
-    struct TextTexture {
-        SDL_Texture* texture = nullptr;
+    struct Texture {
+        TexturePtr texture;
         int width = 0;
         int height = 0;
         std::uint64_t lastUsed = 0;
     };
-    std::unordered_map<std::string, TextTexture> texts;
+    // One span of a text, placed in pixels.
+    struct Piece {
+        const Texture* texture;
+        SDL_Color color;
+        SDL_FRect target;
+    };
 
+    bool available() const { return fonts_ && fonts_->available(); }
+
+    // The pieces of a text as drawn (rich-text colour spans, alignment, wrapping in the box, vertical
+    // centring); empty when it draws nothing.
+    void place(SDL_Renderer* renderer, const DrawText& text, const Mapping& map, std::uint64_t frame,
+               std::vector<Piece>& pieces) {
+        pieces.clear();
+        if (text.text.empty() || text.color.a <= 0.0f || !available()) return;
+        const int pixelSize = static_cast<int>(std::lround(static_cast<float>(text.fontSize) * text.scale * map.scale));
+        if (pixelSize < 1) return;
+        const float boxWidth = text.box.x * map.scale;
+        const Layout& layout = this->layout(text, pixelSize, boxWidth, frame);
+        const float total = static_cast<float>(layout.lineSkip * (static_cast<int>(layout.lines.size()) - 1) +
+                                               layout.lineHeight);
+        const SDL_FPoint centre = map.toPixels(text.centre);
+        float y = std::round(centre.y - total * 0.5f);
+        const float left = centre.x - boxWidth * 0.5f;
+        const float right = centre.x + boxWidth * 0.5f;
+        for (const auto& line : layout.lines) {
+            const std::size_t first = pieces.size();
+            float lineWidth = 0.0f;
+            for (const auto& span : line) {
+                const Texture* piece = texture(renderer, span.text, pixelSize, frame);
+                if (!piece) continue;
+                pieces.push_back(Piece{piece, toSdl(span.color), {0.0f, y, static_cast<float>(piece->width),
+                                                                  static_cast<float>(piece->height)}});
+                lineWidth += static_cast<float>(piece->width);
+            }
+            float x = text.align == TextAlign::Left    ? left
+                      : text.align == TextAlign::Right ? right - lineWidth
+                                                       : centre.x - lineWidth * 0.5f;
+            x = std::round(x);
+            for (std::size_t i = first; i < pieces.size(); ++i) {
+                pieces[i].target.x = x;
+                x += pieces[i].target.w;
+            }
+            y += static_cast<float>(layout.lineSkip);
+        }
+    }
+
+    void dropUnused(std::uint64_t frame) {
+        std::erase_if(layouts_, [&](const auto& entry) { return frame - entry.second.lastUsed > kTextKeepFrames; });
+        std::erase_if(textures_, [&](const auto& entry) { return frame - entry.second.lastUsed > kTextKeepFrames; });
+    }
+
+private:
     // A text broken into lines, kept while the same text is drawn in the same box, size and colour.
-    struct TextLayout {
+    struct Layout {
         std::vector<TextLine> lines;
         int lineSkip = 0;
         int lineHeight = 0;
         std::uint64_t lastUsed = 0;
     };
-    std::unordered_map<std::string, TextLayout> layouts;
 
-    RedrawPlan plan;
-    SDL_Texture* drawTarget = nullptr;  // where drawing goes: the window (null), the kept picture or a line group
-    SDL_Texture* kept = nullptr;    // the frame's first commands, drawn once while they stay the same
-    int keptWidth = 0;
-    int keptHeight = 0;
-    float originX = 0.0f;  // pixel corner of the texture drawn into (a line group's), else 0
-    float originY = 0.0f;
-
-    // Consecutive lines of one colour that stay the same from frame to frame (the strokes already written)
-    // drawn once into a texture of their bounds, which is laid on in their place.
-    struct LineGroup {
-        std::vector<DrawLine> lines;
-        float scale = 0.0f;
-        float halfWidth = 0.0f;
-        float halfHeight = 0.0f;
-        SDL_Texture* texture = nullptr;
-        SDL_Rect area{};
-        std::uint64_t lastUsed = 0;
-    };
-    std::vector<LineGroup> lineGroups;
-
-    SDL_Texture* layer = nullptr;  // for translucent strokes, drawn opaque and laid on with their alpha
-    int layerWidth = 0;
-    int layerHeight = 0;
-    Mesh mesh;
-
-    SDL_Rect viewport{};
-    // Per frame: the mapping from UI units to pixels.
-    float scale = 1.0f;
-    float halfWidth = 360.0f;
-    float halfHeight = 640.0f;
-
-    ~State() {
-        for (auto& [file, rasters] : sprites)
-            for (auto& sprite : rasters) SDL_DestroyTexture(sprite.texture);
-        for (auto& [key, text] : texts) SDL_DestroyTexture(text.texture);
-        if (layer) SDL_DestroyTexture(layer);
-        if (kept) SDL_DestroyTexture(kept);
-        for (auto& group : lineGroups) SDL_DestroyTexture(group.texture);
-    }
-
-    SDL_FPoint toPixels(Vec2 p) const {
-        return {p.x * scale + halfWidth - originX, halfHeight - p.y * scale - originY};
-    }
-
-    void setTarget(SDL_Texture* texture) {
-        drawTarget = texture;
-        SDL_SetRenderTarget(renderer, texture);
-    }
-
-    SDL_Texture* textureFrom(SDL_Surface* surface) {
-        SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
-        if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-        return texture;
-    }
-
-    static bool allOpaque(SDL_Surface* surface) {
-        if (!surface->format->Amask) return true;
-        SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-        if (!argb) return false;
-        bool opaque = true;
-        SDL_LockSurface(argb);
-        for (int y = 0; y < argb->h && opaque; ++y) {
-            const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(argb->pixels) +
-                                                                     static_cast<std::ptrdiff_t>(y) * argb->pitch);
-            for (int x = 0; x < argb->w; ++x)
-                if ((row[x] >> 24) != 0xFF) {
-                    opaque = false;
-                    break;
-                }
-        }
-        SDL_UnlockSurface(argb);
-        SDL_FreeSurface(argb);
-        return opaque;
-    }
-
-    // Loads a PNG, or rasterises an SVG at a pixel size; null (and a log line, once per file) on failure.
-    const SpriteTexture* loadSprite(const std::filesystem::path& file, bool vector, int width, int height) {
-        SDL_Surface* surface = nullptr;
-        if (vector) {
-            if (SDL_RWops* rw = SDL_RWFromFile(file.string().c_str(), "rb")) {
-                surface = IMG_LoadSizedSVG_RW(rw, width, height);
-                SDL_RWclose(rw);
-            }
-        } else {
-            surface = IMG_Load(file.string().c_str());
-        }
-        SDL_Texture* texture = surface ? textureFrom(surface) : nullptr;
-        if (!texture) {
-            Log::error("sprite: cannot load " + file.string() + ": " + IMG_GetError() +
-                       "; drawn as a plain rectangle");
-            if (surface) SDL_FreeSurface(surface);
-            failedSprites.insert(file);
-            return nullptr;
-        }
-        SpriteTexture entry{texture, vector ? width : surface->w, vector ? height : surface->h, allOpaque(surface),
-                            frame};
-        SDL_FreeSurface(surface);
-        auto& rasters = sprites[file];
-        rasters.push_back(entry);
-        return &rasters.back();
-    }
-
-    // The texture to draw a sprite file with at a pixel size. An SVG is rasterised for each size it settles
-    // at, so a still picture is exactly what a raster of its size gives; while its size changes from frame
-    // to frame (a scale animation) a raster at least as large is drawn scaled down, and a growing one is
-    // rasterised a quarter larger than asked so it is not rasterised again every frame.
-    const SpriteTexture* spriteTexture(const std::filesystem::path& file, int wantWidth, int wantHeight) {
-        if (failedSprites.count(file)) return nullptr;
-        const bool vector = lowerExtension(file) == ".svg";
-        auto found = sprites.find(file);
-        if (!vector) {
-            if (found != sprites.end() && !found->second.empty()) {
-                found->second.front().lastUsed = frame;
-                return &found->second.front();
-            }
-            return loadSprite(file, false, 0, 0);
-        }
-        wantWidth = std::clamp(wantWidth, 8, kMaxSvgSide);
-        wantHeight = std::clamp(wantHeight, 8, kMaxSvgSide);
-        const auto size = std::make_tuple(file, wantWidth, wantHeight);
-        sizesThisFrame.insert(size);
-        SpriteTexture* larger = nullptr;
-        if (found != sprites.end()) {
-            for (auto& raster : found->second) {
-                if (raster.width == wantWidth && raster.height == wantHeight) {
-                    raster.lastUsed = frame;
-                    return &raster;
-                }
-                if (raster.width >= wantWidth && raster.height >= wantHeight &&
-                    (!larger || raster.width * raster.height < larger->width * larger->height))
-                    larger = &raster;
-            }
-        }
-        // A size seen last frame too has settled; so has the first size a file is drawn at.
-        const bool settled = sizesLastFrame.count(size) != 0 || found == sprites.end() || found->second.empty();
-        if (settled) return loadSprite(file, true, wantWidth, wantHeight);
-        provisional = true;  // drawn again next frame even if nothing moves, then with its own raster
-        if (larger) {
-            larger->lastUsed = frame;
-            return larger;
-        }
-        return loadSprite(file, true, std::min(wantWidth * 5 / 4 + 1, kMaxSvgSide),
-                          std::min(wantHeight * 5 / 4 + 1, kMaxSvgSide));
-    }
-
-    // Destroys the textures of entries (with texture and lastUsed) not drawn for more than keepFrames.
-    template <class Entry> void dropUnused(std::vector<Entry>& entries, std::uint64_t keepFrames) {
-        entries.erase(std::remove_if(entries.begin(), entries.end(),
-                                     [&](const Entry& entry) {
-                                         if (frame - entry.lastUsed <= keepFrames) return false;
-                                         SDL_DestroyTexture(entry.texture);
-                                         return true;
-                                     }),
-                      entries.end());
-    }
-
-    void dropUnusedSprites() {
-        for (auto& [file, rasters] : sprites) dropUnused(rasters, kTextKeepFrames);
-    }
-
-    const TextTexture* textTexture(const std::string& text, int pixelSize) {
+    const Texture* texture(SDL_Renderer* renderer, const std::string& text, int pixelSize, std::uint64_t frame) {
         std::string key = std::to_string(pixelSize);
         key += '\x1f';
         key += text;
-        auto found = texts.find(key);
-        if (found != texts.end()) {
+        auto found = textures_.find(key);
+        if (found != textures_.end()) {
             found->second.lastUsed = frame;
             return &found->second;
         }
-        TTF_Font* font = fonts->font(pixelSize);
+        TTF_Font* font = fonts_->font(pixelSize);
         if (!font) return nullptr;
-        SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
+        SurfacePtr surface{TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255})};
         if (!surface) return nullptr;
-        SDL_Texture* texture = textureFrom(surface);
-        TextTexture entry{texture, surface->w, surface->h, frame};
-        SDL_FreeSurface(surface);
-        if (!texture) return nullptr;
-        return &texts.emplace(std::move(key), entry).first->second;
+        TexturePtr made{SDL_CreateTextureFromSurface(renderer, surface.get())};
+        if (!made) return nullptr;
+        SDL_SetTextureBlendMode(made.get(), SDL_BLENDMODE_BLEND);
+        Texture entry{std::move(made), surface->w, surface->h, frame};
+        return &textures_.emplace(std::move(key), std::move(entry)).first->second;
     }
 
-    void dropUnusedTexts() {
-        for (auto it = layouts.begin(); it != layouts.end();) {
-            if (frame - it->second.lastUsed > kTextKeepFrames)
-                it = layouts.erase(it);
-            else
-                ++it;
+    const Layout& layout(const DrawText& text, int pixelSize, float boxWidth, std::uint64_t frame) {
+        std::string key;
+        key.reserve(text.text.size() + 48);
+        key += std::to_string(pixelSize);
+        for (float v : {boxWidth, text.color.r, text.color.g, text.color.b, text.color.a}) {
+            key += '\x1f';
+            key += std::to_string(v);
         }
-        for (auto it = texts.begin(); it != texts.end();) {
-            if (frame - it->second.lastUsed > kTextKeepFrames) {
-                SDL_DestroyTexture(it->second.texture);
-                it = texts.erase(it);
-            } else {
-                ++it;
+        key += text.rich ? "\x1fr\x1f" : "\x1fp\x1f";
+        key += text.text;
+        auto found = layouts_.find(key);
+        if (found != layouts_.end()) {
+            found->second.lastUsed = frame;
+            return found->second;
+        }
+        Layout layout;
+        const auto spans = splitRichText(text.text, text.color, text.rich);
+        // Half a pixel of slack so a text measured to fit its box exactly is not wrapped by rounding.
+        layout.lines = breakLines(spans, boxWidth > 0.0f ? boxWidth + 0.5f : 0.0f, [&](const std::string& piece) {
+            return static_cast<float>(fonts_->width(piece, pixelSize));
+        });
+        TTF_Font* font = fonts_->font(pixelSize);
+        layout.lineSkip = font ? TTF_FontLineSkip(font) : 0;
+        layout.lineHeight = font ? TTF_FontHeight(font) : 0;
+        layout.lastUsed = frame;
+        return layouts_.emplace(std::move(key), std::move(layout)).first->second;
+    }
+
+    std::shared_ptr<FontLibrary> fonts_;
+    std::unordered_map<std::string, Texture> textures_;
+    std::unordered_map<std::string, Layout> layouts_;
+};
+
+// Consecutive lines of one colour that stay the same from frame to frame (the strokes already written),
+// drawn once into a texture of their bounds, which is laid on in their place.
+struct LineGroup {
+    std::vector<DrawLine> lines;
+    float scale = 0.0f;
+    float halfWidth = 0.0f;
+    float halfHeight = 0.0f;
+    TexturePtr texture;
+    SDL_Rect area{};
+    std::uint64_t lastUsed = 0;
+};
+
+// Sprites drawn turned, on the software renderer: each is turned once for each angle it is drawn at, into a
+// texture of its own (the raster's size when what shows of it lies inside the raster's inner circle, as a
+// globe's does), which is then copied as any sprite. (SDL's own turning makes a copy, a turned copy and
+// often a mask of the sprite at every draw.) One turned picture is kept for each raster.
+class TurnedSprites {
+public:
+    // The size of the turned picture of a raster.
+    static void sizeOf(const SpriteRasters::Raster& raster, int& width, int& height) {
+        width = raster.width;
+        height = raster.height;
+        if (raster.radius * 2.0f <= static_cast<float>(std::min(width, height))) return;
+        width = height = static_cast<int>(std::ceil(raster.radius * 2.0f)) + 2;
+    }
+
+    // The raster turned counter-clockwise by degrees (null when no texture can be made).
+    SDL_Texture* texture(SDL_Renderer* renderer, const SpriteRasters::Raster& raster, float degrees,
+                         std::uint64_t frame) {
+        const SDL_Surface* source = raster.pixels.get();
+        auto found = std::find_if(turned_.begin(), turned_.end(), [&](const Turned& t) { return t.source == source; });
+        if (found == turned_.end()) {
+            Turned made;
+            made.source = source;
+            sizeOf(raster, made.width, made.height);
+            made.texture.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                                 made.width, made.height));
+            if (!made.texture) return nullptr;
+            SDL_SetTextureBlendMode(made.texture.get(), SDL_BLENDMODE_BLEND);
+            made.degrees = degrees + 1.0f;  // not turned yet
+            turned_.push_back(std::move(made));
+            found = std::prev(turned_.end());
+        }
+        found->lastUsed = frame;
+        if (found->degrees != degrees) {
+            void* pixels = nullptr;
+            int pitch = 0;
+            if (SDL_LockTexture(found->texture.get(), nullptr, &pixels, &pitch) != 0) return nullptr;
+            turn(*source, raster.radius, degrees, static_cast<std::uint32_t*>(pixels), pitch, found->width,
+                 found->height);
+            SDL_UnlockTexture(found->texture.get());
+            found->degrees = degrees;
+        }
+        return found->texture.get();
+    }
+
+    void dropUnused(std::uint64_t frame, std::uint64_t keepFrames) {
+        std::erase_if(turned_, [&](const Turned& t) { return frame - t.lastUsed > keepFrames; });
+    }
+private:
+    struct Turned {
+        const SDL_Surface* source = nullptr;
+        float degrees = 0.0f;
+        TexturePtr texture;
+        int width = 0;
+        int height = 0;
+        std::uint64_t lastUsed = 0;
+    };
+
+    // A pixel between two others, a fraction f/256 of the way (each channel on its own, as SDL's own
+    // smooth turning does: a rasterised sprite's transparent pixels carry their neighbours' colour).
+    static std::uint32_t mix(std::uint32_t a, std::uint32_t b, std::uint32_t f) {
+        const std::uint32_t rb = (((a & 0xFF00FFu) * (256 - f) + (b & 0xFF00FFu) * f) >> 8) & 0xFF00FFu;
+        const std::uint32_t ag = (((a >> 8) & 0xFF00FFu) * (256 - f) + ((b >> 8) & 0xFF00FFu) * f) & 0xFF00FF00u;
+        return rb | ag;
+    }
+
+    // Each pixel of the turned picture samples the source where it came from, between its four nearest
+    // pixels; pixels beyond the source's farthest visible one stay transparent. Fixed point, 16 bits of
+    // fraction, stepping along each row.
+    static void turn(const SDL_Surface& source, float radius, float degrees, std::uint32_t* out, int pitch, int width,
+                     int height) {
+        constexpr float kOne = 65536.0f;
+        const float c = std::cos(radians(degrees));
+        const float s = std::sin(radians(degrees));
+        const float reach = radius + 1.5f;
+        const auto* in = static_cast<const std::uint8_t*>(source.pixels);
+        const int sw = source.w;
+        const int sh = source.h;
+        auto texel = [&](int x, int y) -> std::uint32_t {
+            if (x < 0 || y < 0 || x >= sw || y >= sh) return 0;
+            return reinterpret_cast<const std::uint32_t*>(in + static_cast<std::ptrdiff_t>(y) * source.pitch)[x];
+        };
+        for (int y = 0; y < height; ++y) {
+            auto* row = reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(out) +
+                                                         static_cast<std::ptrdiff_t>(y) * pitch);
+            std::fill(row, row + width, 0u);
+            const float dy = static_cast<float>(y) + 0.5f - static_cast<float>(height) * 0.5f;
+            if (std::abs(dy) > reach) continue;
+            // Only the part of the row inside the visible circle.
+            const float half = std::sqrt(reach * reach - dy * dy);
+            const int from = std::max(0, static_cast<int>(std::floor(static_cast<float>(width) * 0.5f - half)));
+            const int to = std::min(width, static_cast<int>(std::ceil(static_cast<float>(width) * 0.5f + half)));
+            const float dx = static_cast<float>(from) + 0.5f - static_cast<float>(width) * 0.5f;
+            auto u = static_cast<std::int32_t>(std::lround((dx * c - dy * s + static_cast<float>(sw) * 0.5f - 0.5f) * kOne));
+            auto v = static_cast<std::int32_t>(std::lround((dx * s + dy * c + static_cast<float>(sh) * 0.5f - 0.5f) * kOne));
+            const auto du = static_cast<std::int32_t>(std::lround(c * kOne));
+            const auto dv = static_cast<std::int32_t>(std::lround(s * kOne));
+            for (int x = from; x < to; ++x, u += du, v += dv) {
+                const int x0 = u >> 16;
+                const int y0 = v >> 16;
+                const auto fx = static_cast<std::uint32_t>((u >> 8) & 0xFF);
+                const auto fy = static_cast<std::uint32_t>((v >> 8) & 0xFF);
+                std::uint32_t p00, p01, p10, p11;
+                if (x0 >= 0 && y0 >= 0 && x0 + 1 < sw && y0 + 1 < sh) {
+                    const auto* top = reinterpret_cast<const std::uint32_t*>(in + static_cast<std::ptrdiff_t>(y0) * source.pitch) + x0;
+                    const auto* bottom = reinterpret_cast<const std::uint32_t*>(reinterpret_cast<const std::uint8_t*>(top) + source.pitch);
+                    p00 = top[0];
+                    p01 = top[1];
+                    p10 = bottom[0];
+                    p11 = bottom[1];
+                } else {
+                    p00 = texel(x0, y0);
+                    p01 = texel(x0 + 1, y0);
+                    p10 = texel(x0, y0 + 1);
+                    p11 = texel(x0 + 1, y0 + 1);
+                }
+                row[x] = mix(mix(p00, p01, fx), mix(p10, p11, fx), fy);
             }
         }
     }
 
+    std::vector<Turned> turned_;
+};
+
+// Where the frame is kept between frames. The software renderer draws straight into the window's own
+// pixels, which stay as they are from one frame to the next, and presents only the regions drawn again;
+// any other renderer's window buffer is lost at each present, so there the frame is kept in a texture of
+// the canvas's size that is laid on the window whole.
+class Canvas {
+public:
+    explicit Canvas(SDL_Renderer* renderer) : renderer_(renderer) {
+        SDL_RendererInfo info{};
+        window_ = SDL_RenderGetWindow(renderer);
+        direct_ = window_ && SDL_GetRendererInfo(renderer, &info) == 0 && info.name &&
+                  std::strcmp(info.name, "software") == 0;
+    }
+
+    // The texture drawing goes to for the frame (null: the window).
+    SDL_Texture* target() const { return texture_.get(); }
+
+    // Makes the kept frame fit the canvas's part of the window; false when it had to be made anew (its
+    // picture is gone) or cannot be made.
+    bool fit(const SDL_Rect& view, bool& lost) {
+        lost = false;
+        if (direct_) return true;
+        if (texture_ && width_ == view.w && height_ == view.h) return true;
+        texture_.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, view.w, view.h));
+        lost = true;
+        if (!texture_) {
+            Log::warning(std::string("renderer: no texture to keep the frame in: ") + SDL_GetError());
+            width_ = height_ = 0;
+            return false;
+        }
+        SDL_SetTextureBlendMode(texture_.get(), SDL_BLENDMODE_NONE);
+        width_ = view.w;
+        height_ = view.h;
+        return true;
+    }
+
+    // Shows the frame: straight from the window's pixels, only the regions drawn again (canvas pixels; all
+    // of it when whole is set); else the kept frame laid on the window, its bars in the background colour.
+    void present(const SDL_Rect& view, bool whole, const std::vector<PixelBox>& regions, Color background) {
+        if (direct_) {
+            SDL_RenderFlush(renderer_);
+            if (whole) {
+                SDL_UpdateWindowSurface(window_);
+                return;
+            }
+            std::vector<SDL_Rect> rects;
+            rects.reserve(regions.size());
+            for (const auto& region : regions)
+                rects.push_back({region.x + view.x, region.y + view.y, region.w, region.h});
+            SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+            return;
+        }
+        SDL_SetRenderTarget(renderer_, nullptr);
+        if (texture_) {
+            const SDL_Color bg = toSdl(background);
+            SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
+            SDL_RenderClear(renderer_);
+            const SDL_Rect all{0, 0, view.w, view.h};
+            SDL_RenderCopy(renderer_, texture_.get(), nullptr, &all);
+        }
+        SDL_RenderPresent(renderer_);
+    }
+    bool direct() const { return direct_; }
+
+private:
+    SDL_Renderer* renderer_;
+    SDL_Window* window_ = nullptr;
+    bool direct_ = false;
+    TexturePtr texture_;
+    int width_ = 0;
+    int height_ = 0;
+};
+
+} // namespace
+
+// The renderer's parts, declared in the order they must be destroyed in reverse: every texture before the
+// SDL renderer they belong to (which the window owns and outlives this).
+struct DrawListRenderer::State {
+    SDL_Renderer* renderer = nullptr;
+    int presented = 0;
+    std::uint64_t frame = 0;
+    bool shown = true;
+
+    RedrawPlan plan;
+    SDL_Rect viewport{};
+    Mapping map;
+    Mesh mesh;
+    std::vector<TextCache::Piece> pieces;  // scratch for placing texts
+    std::vector<PixelBox> redrawNext;      // drawn with a stand-in raster: drawn again next frame
+    bool drewWhole = false;                // the last frame drawn was drawn whole
+    std::vector<PixelBox> regions;         // else the regions it drew
+    bool pictureKept = false;              // the canvas holds the last frame planned
+    SDL_Rect clip{};                       // the region being drawn, on the canvas
+    SDL_Texture* drawTarget = nullptr;     // where drawing goes now: the canvas, a line group or the layer
+
+    TextCache texts;
+    SpriteRasters sprites;
+    TurnedSprites turnedSprites;
+    std::vector<LineGroup> lineGroups;
+    TexturePtr layer;  // for translucent strokes, drawn opaque and laid on with their alpha
+    int layerWidth = 0;
+    int layerHeight = 0;
+    Canvas canvas;
+
+    State(SDL_Renderer* r, std::shared_ptr<FontLibrary> fonts)
+        : renderer(r), texts(std::move(fonts)), sprites(r), canvas(r) {}
+
+    // Drawing goes to a texture, or to the canvas (inside the region being drawn).
+    void setTarget(SDL_Texture* texture) {
+        drawTarget = texture;
+        SDL_SetRenderTarget(renderer, texture);
+        if (texture == canvas.target()) SDL_RenderSetClipRect(renderer, &clip);
+    }
+
+    PixelBox bounds(const DrawCommand& command, const DrawList& list) {
+        if (const auto* image = std::get_if<DrawImage>(&command)) return imageBounds(*image, command, list);
+        const auto* text = std::get_if<DrawText>(&command);
+        if (!text) return pixelBounds(command, list);
+        // A text covers its box and whatever of it reaches beyond (a long word, lines taller than the box).
+        // One far out of view is not laid out (it is when it comes near).
+        PixelBox box = pixelBounds(command, list);
+        const PixelBox nearby{box.x - box.w / 2 - box.h, box.y - 2 * box.h, box.w * 2 + 2 * box.h, box.h * 5};
+        if (!overlaps(nearby, PixelBox{0, 0, viewport.w, viewport.h})) return box;
+        texts.place(renderer, *text, map, frame, pieces);
+        for (const auto& piece : pieces) {
+            const int x = static_cast<int>(std::floor(piece.target.x)) - 1;
+            const int y = static_cast<int>(std::floor(piece.target.y)) - 1;
+            box = unite(box, PixelBox{x, y, static_cast<int>(std::ceil(piece.target.w)) + 3,
+                                      static_cast<int>(std::ceil(piece.target.h)) + 3});
+        }
+        return box;
+    }
+
+    // A sprite turned on the software renderer covers its turned picture, which for a round sprite is less
+    // than its turned corners.
+    PixelBox imageBounds(const DrawImage& image, const DrawCommand& command, const DrawList& list) {
+        if (image.rotation == 0.0f || !image.sprite || !canvas.direct() || image.color.a <= 0.0f)
+            return pixelBounds(command, list);
+        const auto* raster = sprites.peek(image.sprite->file, wantedSide(image.size.x * map.scale),
+                                          wantedSide(image.size.y * map.scale));
+        if (!raster || !raster->pixels || raster->width != wantedSide(image.size.x * map.scale) ||
+            raster->height != wantedSide(image.size.y * map.scale))
+            return pixelBounds(command, list);
+        int w = 0;
+        int h = 0;
+        TurnedSprites::sizeOf(*raster, w, h);
+        const SDL_FPoint centre = map.toPixels(image.centre);
+        const int x = static_cast<int>(std::floor(centre.x - static_cast<float>(w) * 0.5f)) - 2;
+        const int y = static_cast<int>(std::floor(centre.y - static_cast<float>(h) * 0.5f)) - 2;
+        return {x, y, w + 5, h + 5};
+    }
+
     void drawPlainRect(const DrawImage& image) {
-        const float w = image.size.x * scale;
-        const float h = image.size.y * scale;
-        if (image.rotation == 0.0f && image.cornerRadius * scale < 0.5f) {
+        const float w = image.size.x * map.scale;
+        const float h = image.size.y * map.scale;
+        if (image.rotation == 0.0f && image.cornerRadius * map.scale < 0.5f) {
             // Square and upright: a plain fill, much cheaper than triangles on the software renderer.
-            const SDL_FPoint centre = toPixels(image.centre);
+            const SDL_FPoint centre = map.toPixels(image.centre);
             const SDL_Color c = toSdl(image.color);
             const SDL_FRect rect{std::round(centre.x - w * 0.5f), std::round(centre.y - h * 0.5f), std::round(w),
                                  std::round(h)};
@@ -295,105 +476,69 @@ struct DrawListRenderer::State {
             return;
         }
         mesh.clear();
-        mesh.addRoundedRect(toPixels(image.centre), image.size.x * scale * 0.5f, image.size.y * scale * 0.5f,
-                            image.cornerRadius * scale, -radians(image.rotation), toSdl(image.color));
+        mesh.addRoundedRect(map.toPixels(image.centre), w * 0.5f, h * 0.5f, image.cornerRadius * map.scale,
+                            -radians(image.rotation), toSdl(image.color));
         mesh.draw(renderer);
     }
 
-    void drawImage(const DrawImage& image) {
+    static int wantedSide(float pixels) { return static_cast<int>(std::ceil(pixels - 1e-3f)); }
+
+    void drawImage(const DrawImage& image, const PixelBox& box) {
         if (image.color.a <= 0.0f || image.size.x <= 0.0f || image.size.y <= 0.0f) return;
         if (!image.sprite) {
             drawPlainRect(image);
             return;
         }
-        const float w = image.size.x * scale;
-        const float h = image.size.y * scale;
-        const auto* sprite = spriteTexture(image.sprite->file, static_cast<int>(std::ceil(w)),
-                                           static_cast<int>(std::ceil(h)));
+        const float w = image.size.x * map.scale;
+        const float h = image.size.y * map.scale;
+        const int wantW = wantedSide(w);
+        const int wantH = wantedSide(h);
+        bool exact = true;
+        const auto* sprite = sprites.forDrawing(image.sprite->file, wantW, wantH, exact);
         if (!sprite) {
             drawPlainRect(image);
             return;
         }
+        if (!exact) redrawNext.push_back(box);
         const SDL_Color c = toSdl(image.color);
-        SDL_SetTextureColorMod(sprite->texture, c.r, c.g, c.b);
-        SDL_SetTextureAlphaMod(sprite->texture, c.a);
-        SDL_SetTextureBlendMode(sprite->texture, sprite->opaque && c.a == 255 && image.rotation == 0.0f
-                                                     ? SDL_BLENDMODE_NONE
-                                                     : SDL_BLENDMODE_BLEND);
-        const SDL_FPoint centre = toPixels(image.centre);
-        const SDL_FRect target{centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
-        if (image.rotation == 0.0f)
-            SDL_RenderCopyF(renderer, sprite->texture, nullptr, &target);
-        else
-            SDL_RenderCopyExF(renderer, sprite->texture, nullptr, &target, -image.rotation, nullptr, SDL_FLIP_NONE);
-    }
-
-    const TextLayout& textLayout(const DrawText& text, int pixelSize, float boxWidth) {
-        std::string key;
-        key.reserve(text.text.size() + 48);
-        key += std::to_string(pixelSize);
-        for (float v : {boxWidth, text.color.r, text.color.g, text.color.b, text.color.a}) {
-            key += '\x1f';
-            key += std::to_string(v);
+        SDL_SetTextureColorMod(sprite->texture.get(), c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(sprite->texture.get(), c.a);
+        SDL_SetTextureBlendMode(sprite->texture.get(), sprite->opaque && c.a == 255 && image.rotation == 0.0f
+                                                           ? SDL_BLENDMODE_NONE
+                                                           : SDL_BLENDMODE_BLEND);
+        const SDL_FPoint centre = map.toPixels(image.centre);
+        // A raster of the size drawn is copied pixel for pixel; a stand-in of another size (or a sprite
+        // smaller than the smallest raster) is stretched to the sprite's box.
+        const bool ownSize = exact && sprite->width == wantW && sprite->height == wantH;
+        const SDL_FRect target{centre.x - w * 0.5f, centre.y - h * 0.5f, ownSize ? static_cast<float>(wantW) : w,
+                               ownSize ? static_cast<float>(wantH) : h};
+        if (image.rotation == 0.0f) {
+            SDL_RenderCopyF(renderer, sprite->texture.get(), nullptr, &target);
+            return;
         }
-        key += text.rich ? "\x1fr\x1f" : "\x1fp\x1f";
-        key += text.text;
-        auto found = layouts.find(key);
-        if (found != layouts.end()) {
-            found->second.lastUsed = frame;
-            return found->second;
+        if (ownSize && sprite->pixels && canvas.direct()) {
+            if (SDL_Texture* turned = turnedSprites.texture(renderer, *sprite, image.rotation, frame)) {
+                int tw = 0;
+                int th = 0;
+                TurnedSprites::sizeOf(*sprite, tw, th);
+                SDL_SetTextureColorMod(turned, c.r, c.g, c.b);
+                SDL_SetTextureAlphaMod(turned, c.a);
+                const SDL_FRect turnedTarget{centre.x - static_cast<float>(tw) * 0.5f,
+                                             centre.y - static_cast<float>(th) * 0.5f, static_cast<float>(tw),
+                                             static_cast<float>(th)};
+                SDL_RenderCopyF(renderer, turned, nullptr, &turnedTarget);
+                return;
+            }
         }
-        TextLayout layout;
-        const auto spans = splitRichText(text.text, text.color, text.rich);
-        // Half a pixel of slack so a text measured to fit its box exactly is not wrapped by rounding.
-        layout.lines = breakLines(spans, boxWidth > 0.0f ? boxWidth + 0.5f : 0.0f, [&](const std::string& piece) {
-            return static_cast<float>(fonts->width(piece, pixelSize));
-        });
-        TTF_Font* font = fonts->font(pixelSize);
-        layout.lineSkip = font ? TTF_FontLineSkip(font) : 0;
-        layout.lineHeight = font ? TTF_FontHeight(font) : 0;
-        layout.lastUsed = frame;
-        return layouts.emplace(std::move(key), std::move(layout)).first->second;
+        SDL_RenderCopyExF(renderer, sprite->texture.get(), nullptr, &target, -image.rotation, nullptr, SDL_FLIP_NONE);
     }
 
     void drawText(const DrawText& text) {
-        if (text.text.empty() || text.color.a <= 0.0f || !fonts) return;
-        const int pixelSize = static_cast<int>(std::lround(static_cast<float>(text.fontSize) * text.scale * scale));
-        if (pixelSize < 1) return;
-        if (!fonts->available()) return;
-        const float boxWidth = text.box.x * scale;
-        const TextLayout& layout = textLayout(text, pixelSize, boxWidth);
-        const auto& lines = layout.lines;
-        const int lineSkip = layout.lineSkip;
-        const int lineHeight = layout.lineHeight;
-        const float total = static_cast<float>(lineSkip * (static_cast<int>(lines.size()) - 1) + lineHeight);
-        const SDL_FPoint centre = toPixels(text.centre);
-        float y = std::round(centre.y - total * 0.5f);
-        const float left = centre.x - boxWidth * 0.5f;
-        const float right = centre.x + boxWidth * 0.5f;
-        for (const auto& line : lines) {
-            std::vector<const TextTexture*> pieces;
-            float lineWidth = 0.0f;
-            for (const auto& span : line) {
-                const auto* piece = textTexture(span.text, pixelSize);
-                pieces.push_back(piece);
-                if (piece) lineWidth += static_cast<float>(piece->width);
-            }
-            float x = text.align == TextAlign::Left    ? left
-                      : text.align == TextAlign::Right ? right - lineWidth
-                                                       : centre.x - lineWidth * 0.5f;
-            x = std::round(x);
-            for (std::size_t i = 0; i < line.size(); ++i) {
-                const auto* piece = pieces[i];
-                if (!piece) continue;
-                const SDL_Color c = toSdl(line[i].color);
-                SDL_SetTextureColorMod(piece->texture, c.r, c.g, c.b);
-                SDL_SetTextureAlphaMod(piece->texture, c.a);
-                const SDL_FRect target{x, y, static_cast<float>(piece->width), static_cast<float>(piece->height)};
-                SDL_RenderCopyF(renderer, piece->texture, nullptr, &target);
-                x += static_cast<float>(piece->width);
-            }
-            y += static_cast<float>(lineSkip);
+        texts.place(renderer, text, map, frame, pieces);
+        for (const auto& piece : pieces) {
+            SDL_SetTextureColorMod(piece.texture->texture.get(), piece.color.r, piece.color.g, piece.color.b);
+            SDL_SetTextureAlphaMod(piece.texture->texture.get(), piece.color.a);
+            SDL_RenderCopyF(renderer, piece.texture->texture.get(), nullptr, &piece.target);
         }
     }
 
@@ -403,8 +548,8 @@ struct DrawListRenderer::State {
         std::vector<float> widths;
         points.reserve(line.points.size());
         for (std::size_t i = 0; i < line.points.size(); ++i) {
-            points.push_back(toPixels(line.points[i]));
-            widths.push_back((i < line.widths.size() ? line.widths[i] : 1.0f) * scale);
+            points.push_back(map.toPixels(line.points[i]));
+            widths.push_back((i < line.widths.size() ? line.widths[i] : 1.0f) * map.scale);
         }
         SDL_Color opaque = toSdl(line.color);
         const Uint8 alpha = opaque.a;
@@ -424,30 +569,31 @@ struct DrawListRenderer::State {
                       static_cast<int>(std::ceil(b.w)) + 3, static_cast<int>(std::ceil(b.h)) + 3};
         const SDL_Rect whole{0, 0, layerWidth, layerHeight};
         if (!SDL_IntersectRect(&area, &whole, &area)) return;
-        SDL_SetRenderTarget(renderer, layer);
+        SDL_Texture* outer = drawTarget;
+        setTarget(layer.get());
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer, opaque.r, opaque.g, opaque.b, 0);
         SDL_RenderFillRect(renderer, &area);
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
         mesh.draw(renderer);
-        SDL_SetRenderTarget(renderer, drawTarget);
-        SDL_SetTextureAlphaMod(layer, alpha);
-        SDL_RenderCopy(renderer, layer, &area, &area);
+        setTarget(outer);
+        SDL_SetTextureAlphaMod(layer.get(), alpha);
+        SDL_RenderCopy(renderer, layer.get(), &area, &area);
     }
 
+    // The layer for translucent strokes has the canvas's size: strokes are drawn into it where they lie.
     bool prepareLayer() {
-        int w = 0;
-        int h = 0;
-        if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || w <= 0 || h <= 0) return false;
+        const int w = viewport.w;
+        const int h = viewport.h;
+        if (w <= 0 || h <= 0) return false;
         if (layer && layerWidth == w && layerHeight == h) return true;
-        if (layer) SDL_DestroyTexture(layer);
-        layer = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        layer.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
         if (!layer) {
             Log::warning(std::string("renderer: no layer texture for translucent strokes: ") + SDL_GetError());
             layerWidth = layerHeight = 0;
             return false;
         }
-        SDL_SetTextureBlendMode(layer, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureBlendMode(layer.get(), SDL_BLENDMODE_BLEND);
         layerWidth = w;
         layerHeight = h;
         return true;
@@ -456,15 +602,15 @@ struct DrawListRenderer::State {
     void drawParticles(const DrawParticles& particles) {
         mesh.clear();
         for (const auto& p : particles.particles)
-            mesh.addDisc(toPixels(p.position), p.size * scale * 0.5f, toSdl(p.color));
+            mesh.addDisc(map.toPixels(p.position), p.size * map.scale * 0.5f, toSdl(p.color));
         mesh.draw(renderer);
     }
 
-    void drawCommand(const DrawCommand& command) {
+    void drawCommand(const DrawCommand& command, const PixelBox& box) {
         std::visit(
             [&](const auto& c) {
                 using T = std::decay_t<decltype(c)>;
-                if constexpr (std::is_same_v<T, DrawImage>) drawImage(c);
+                if constexpr (std::is_same_v<T, DrawImage>) drawImage(c, box);
                 else if constexpr (std::is_same_v<T, DrawText>) drawText(c);
                 else if constexpr (std::is_same_v<T, DrawLine>) drawLine(c);
                 else drawParticles(c);
@@ -478,36 +624,41 @@ struct DrawListRenderer::State {
         return x.r == y.r && x.g == y.g && x.b == y.b;
     }
 
-    // Draws commands [from, to); runs of lines unchanged since the last frame come from line groups.
-    void drawRange(const DrawList& list, const std::vector<bool>& unchangedLine, std::size_t from, std::size_t to) {
-        for (std::size_t i = from; i < to;) {
+    // Draws the commands that touch a region; runs of lines unchanged since the last frame come from line
+    // groups.
+    void drawRegion(const DrawList& list, const RedrawPlan::Steps& steps, const PixelBox& region) {
+        const std::size_t to = list.commands.size();
+        for (std::size_t i = 0; i < to;) {
             const auto* line = std::get_if<DrawLine>(&list.commands[i]);
-            if (line && i < unchangedLine.size() && unchangedLine[i]) {
+            if (line && steps.unchangedLine[i]) {
                 std::size_t end = i + 1;
-                while (end < to && unchangedLine[end]) {
+                bool touches = overlaps(steps.boxes[i], region);
+                while (end < to && steps.unchangedLine[end]) {
                     const auto* next = std::get_if<DrawLine>(&list.commands[end]);
                     if (!next || !sameRgb(*line, *next)) break;
+                    touches = touches || overlaps(steps.boxes[end], region);
                     ++end;
                 }
-                drawLineGroup(list, i, end);
+                if (touches) drawLineGroup(list, steps, i, end);
                 i = end;
                 continue;
             }
-            drawCommand(list.commands[i]);
+            if (overlaps(steps.boxes[i], region)) drawCommand(list.commands[i], steps.boxes[i]);
             ++i;
         }
     }
 
     // How many of a run's lines a group holds as its own first lines (0: another mapping or another start).
     std::size_t sharedLines(const LineGroup& g, const DrawList& list, std::size_t from, std::size_t to) const {
-        if (g.scale != scale || g.halfWidth != halfWidth || g.halfHeight != halfHeight || g.lines.size() > to - from)
+        if (g.scale != map.scale || g.halfWidth != map.halfWidth || g.halfHeight != map.halfHeight ||
+            g.lines.size() > to - from)
             return 0;
         for (std::size_t i = 0; i < g.lines.size(); ++i)
             if (!(g.lines[i] == std::get<DrawLine>(list.commands[from + i]))) return 0;
         return g.lines.size();
     }
 
-    void drawLineGroup(const DrawList& list, std::size_t from, std::size_t to) {
+    void drawLineGroup(const DrawList& list, const RedrawPlan::Steps& steps, std::size_t from, std::size_t to) {
         // The group of exactly these lines, else one holding the first of them (a stroke was just added).
         LineGroup* group = nullptr;
         std::size_t shared = 0;
@@ -521,21 +672,21 @@ struct DrawListRenderer::State {
         if (group && shared < to - from && !extendLineGroup(*group, list, from + shared, to)) group = nullptr;
         if (!group) group = makeLineGroup(list, from, to);
         if (!group) {
-            for (std::size_t i = from; i < to; ++i) drawCommand(list.commands[i]);
+            for (std::size_t i = from; i < to; ++i) drawCommand(list.commands[i], steps.boxes[i]);
             return;
         }
         group->lastUsed = frame;
-        SDL_RenderCopy(renderer, group->texture, nullptr, &group->area);
+        SDL_RenderCopy(renderer, group->texture.get(), nullptr, &group->area);
     }
 
-    // The pixel bounds of lines [from, to), clipped to the viewport; false when nothing of them shows.
+    // The pixel bounds of lines [from, to), clipped to the canvas; false when nothing of them shows.
     bool lineBounds(const DrawList& list, std::size_t from, std::size_t to, SDL_Rect& area) const {
         float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
         for (std::size_t i = from; i < to; ++i) {
             const auto& line = std::get<DrawLine>(list.commands[i]);
             for (std::size_t k = 0; k < line.points.size(); ++k) {
-                const SDL_FPoint p = toPixels(line.points[k]);
-                const float half = (k < line.widths.size() ? line.widths[k] : 1.0f) * scale * 0.5f + 2.0f;
+                const SDL_FPoint p = map.toPixels(line.points[k]);
+                const float half = (k < line.widths.size() ? line.widths[k] : 1.0f) * map.scale * 0.5f + 2.0f;
                 minX = std::min(minX, p.x - half);
                 minY = std::min(minY, p.y - half);
                 maxX = std::max(maxX, p.x + half);
@@ -552,12 +703,12 @@ struct DrawListRenderer::State {
 
     // A texture for a group over an area, transparent in the lines' own colour so their soft edges blend
     // onto the screen as if drawn there; drawing goes into it until setTarget is called again.
-    SDL_Texture* startGroupTexture(const SDL_Rect& area, const DrawLine& first) {
-        SDL_Texture* texture =
-            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, area.w, area.h);
+    TexturePtr startGroupTexture(const SDL_Rect& area, const DrawLine& first) {
+        TexturePtr texture{
+            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, area.w, area.h)};
         if (!texture) return nullptr;
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-        setTarget(texture);
+        SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+        setTarget(texture.get());
         const SDL_Color c = toSdl(first.color);
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, 0);
@@ -566,34 +717,36 @@ struct DrawListRenderer::State {
         return texture;
     }
 
-    // Draws lines [from, to) into the texture drawn to now, whose corner is at `corner` in the viewport.
+    // Draws lines [from, to) into the texture drawn to now, whose corner is at `corner` in the canvas.
     void drawLinesAt(const DrawList& list, std::size_t from, std::size_t to, const SDL_Rect& corner) {
-        originX = static_cast<float>(corner.x);
-        originY = static_cast<float>(corner.y);
+        map.originX = static_cast<float>(corner.x);
+        map.originY = static_cast<float>(corner.y);
         for (std::size_t i = from; i < to; ++i) drawLine(std::get<DrawLine>(list.commands[i]));
-        originX = originY = 0.0f;
+        map.originX = map.originY = 0.0f;
     }
 
     LineGroup* makeLineGroup(const DrawList& list, std::size_t from, std::size_t to) {
         SDL_Rect area{};
         if (!lineBounds(list, from, to, area)) return nullptr;
         SDL_Texture* outer = drawTarget;
-        SDL_Texture* texture = startGroupTexture(area, std::get<DrawLine>(list.commands[from]));
-        if (!texture) return nullptr;
+        TexturePtr texture = startGroupTexture(area, std::get<DrawLine>(list.commands[from]));
+        if (!texture) {
+            setTarget(outer);
+            return nullptr;
+        }
         drawLinesAt(list, from, to, area);
         setTarget(outer);
         if (lineGroups.size() >= kMaxLineGroups) {
             auto oldest = std::min_element(lineGroups.begin(), lineGroups.end(),
                                            [](const LineGroup& a, const LineGroup& b) { return a.lastUsed < b.lastUsed; });
-            SDL_DestroyTexture(oldest->texture);
             lineGroups.erase(oldest);
         }
         LineGroup group;
         for (std::size_t i = from; i < to; ++i) group.lines.push_back(std::get<DrawLine>(list.commands[i]));
-        group.scale = scale;
-        group.halfWidth = halfWidth;
-        group.halfHeight = halfHeight;
-        group.texture = texture;
+        group.scale = map.scale;
+        group.halfWidth = map.halfWidth;
+        group.halfHeight = map.halfHeight;
+        group.texture = std::move(texture);
         group.area = area;
         lineGroups.push_back(std::move(group));
         return &lineGroups.back();
@@ -608,18 +761,17 @@ struct DrawListRenderer::State {
             SDL_Rect both{};
             SDL_UnionRect(&group.area, &added, &both);
             if (SDL_RectEquals(&both, &group.area)) {
-                setTarget(group.texture);
+                setTarget(group.texture.get());
             } else {
-                SDL_Texture* texture = startGroupTexture(both, group.lines.front());
+                TexturePtr texture = startGroupTexture(both, group.lines.front());
                 if (!texture) {
                     setTarget(outer);
                     return false;
                 }
                 const SDL_Rect old{group.area.x - both.x, group.area.y - both.y, group.area.w, group.area.h};
-                SDL_SetTextureBlendMode(group.texture, SDL_BLENDMODE_NONE);
-                SDL_RenderCopy(renderer, group.texture, nullptr, &old);
-                SDL_DestroyTexture(group.texture);
-                group.texture = texture;
+                SDL_SetTextureBlendMode(group.texture.get(), SDL_BLENDMODE_NONE);
+                SDL_RenderCopy(renderer, group.texture.get(), nullptr, &old);
+                group.texture = std::move(texture);
                 group.area = both;
             }
             drawLinesAt(list, from, to, group.area);
@@ -629,128 +781,163 @@ struct DrawListRenderer::State {
         return true;
     }
 
-    bool prepareKept(int w, int h) {
-        if (kept && keptWidth == w && keptHeight == h) return true;
-        if (kept) SDL_DestroyTexture(kept);
-        kept = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-        keptWidth = kept ? w : 0;
-        keptHeight = kept ? h : 0;
-        if (kept) SDL_SetTextureBlendMode(kept, SDL_BLENDMODE_NONE);
-        return kept != nullptr;
-    }
-
-    void clear(const DrawList& list) {
+    // Fills a region of the canvas with the background, whatever was there.
+    void fillBackground(const DrawList& list, const SDL_Rect& rect) {
         const SDL_Color bg = toSdl(list.background);
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer, bg.r, bg.g, bg.b, 255);
-        SDL_RenderClear(renderer);
+        SDL_RenderFillRect(renderer, &rect);
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     }
 
-    // After a drawn frame: its sprite sizes become the last frame's, and what has not been drawn for a while
-    // is dropped. Skipped frames do not count, so a still screen keeps everything it shows.
+    // After a drawn frame: what has not been drawn for a while is dropped. Skipped frames do not count, so
+    // a still screen keeps everything it shows.
     void endFrame() {
-        sizesLastFrame.swap(sizesThisFrame);
-        sizesThisFrame.clear();
-        dropUnused(lineGroups, kLineGroupKeepFrames);
-        if (frame % kTextKeepFrames == 0) {
-            dropUnusedTexts();
-            dropUnusedSprites();
+        sprites.endFrame(kSpriteKeepFrames);
+        turnedSprites.dropUnused(frame, 1);
+        std::erase_if(lineGroups, [&](const LineGroup& g) { return frame - g.lastUsed > kLineGroupKeepFrames; });
+        if (frame % kTextKeepFrames == 0) texts.dropUnused(frame);
+    }
+
+    // Sprites are asked for before anything is drawn, so the rasters a frame lacks are made side by side,
+    // and so are those of sprites still out of view or transparent, which will soon show (after those that
+    // show now).
+    void prepareSprites(const DrawList& list, const std::vector<PixelBox>& boxes) {
+        for (std::size_t i = 0; i < list.commands.size(); ++i) {
+            const auto* image = std::get_if<DrawImage>(&list.commands[i]);
+            if (!image || !image->sprite || image->size.x <= 0.0f || image->size.y <= 0.0f) continue;
+            sprites.prepare(image->sprite->file, wantedSide(image->size.x * list.uiScale),
+                            wantedSide(image->size.y * list.uiScale), image->rotation != 0.0f && canvas.direct(),
+                            !boxes[i].empty() && image->color.a > 0.0f);
         }
     }
 
-    // Draws a frame, starting from the kept picture where the plan allows; false when nothing changed
-    // (and mustDraw is not set), so the frame shown stays as it is.
+    // Marks what shows a sprite whose raster has just arrived, and what was drawn with a stand-in, to be
+    // drawn again.
+    void invalidateArrivals(const std::vector<std::filesystem::path>& arrived) {
+        for (const auto& box : redrawNext) plan.invalidate(box);
+        redrawNext.clear();
+        if (arrived.empty() || !plan.hasLast()) return;
+        const std::set<std::filesystem::path> files(arrived.begin(), arrived.end());
+        const auto& last = plan.last().commands;
+        const auto& boxes = plan.lastBoxes();
+        for (std::size_t i = 0; i < last.size() && i < boxes.size(); ++i) {
+            const auto* image = std::get_if<DrawImage>(&last[i]);
+            if (image && image->sprite && files.count(image->sprite->file)) plan.invalidate(boxes[i]);
+        }
+    }
+
+    // Draws a frame: the regions that changed, or all of it; false when nothing changed (and mustDraw is
+    // not set), so the frame shown stays as it is.
     bool draw(const DrawList& list, bool mustDraw) {
-        // Everything is drawn in the window's viewport (the canvas's part of the window), so the kept
-        // picture has the viewport's size.
-        setTarget(nullptr);
+        // Everything is drawn in the window's viewport (the canvas's part of the window).
+        SDL_SetRenderTarget(renderer, nullptr);
+        SDL_RenderSetClipRect(renderer, nullptr);
         SDL_Rect view{};
         SDL_RenderGetViewport(renderer, &view);
-        int w = 0;
-        int h = 0;
-        SDL_GetRendererOutputSize(renderer, &w, &h);
-        const bool fills = view.x == 0 && view.y == 0 && view.w == w && view.h == h;
+        int outputW = 0;
+        int outputH = 0;
+        SDL_GetRendererOutputSize(renderer, &outputW, &outputH);
+        const bool fills = view.x == 0 && view.y == 0 && view.w == outputW && view.h == outputH;
         if (!SDL_RectEquals(&view, &viewport)) {
             plan.forget();
             viewport = view;
         }
-        const bool lastProvisional = provisional;
-        provisional = false;
-        RedrawPlan::Steps steps = plan.next(list, mustDraw || lastProvisional);
+        bool lost = false;
+        if (!canvas.fit(view, lost)) return false;
+        if (lost || !pictureKept) plan.forget();
+
+        invalidateArrivals(sprites.collect(frame));
+        map = Mapping{list.uiScale, list.screenSize.x * 0.5f, list.screenSize.y * 0.5f};
+        RedrawPlan::Steps steps =
+            plan.next(list, view.w, view.h, [&](const DrawCommand& c) { return bounds(c, list); }, mustDraw);
         if (steps.skip) return false;
         ++frame;
-        scale = list.uiScale;
-        halfWidth = list.screenSize.x * 0.5f;
-        halfHeight = list.screenSize.y * 0.5f;
-        if ((steps.bake || steps.keep > 0) && !prepareKept(view.w, view.h)) {
-            plan.forget();
-            steps.bake = false;
-            steps.keep = 0;
+        prepareSprites(list, steps.boxes);
+
+        const SDL_Rect all{0, 0, view.w, view.h};
+        if (steps.whole) {
+            if (!fills && !canvas.target()) {
+                // The window around the canvas: its bars take the background too.
+                SDL_RenderSetViewport(renderer, nullptr);
+                fillBackground(list, SDL_Rect{0, 0, outputW, outputH});
+                SDL_RenderSetViewport(renderer, &view);
+            }
+            steps.regions = {PixelBox{0, 0, view.w, view.h}};
         }
-        if (steps.bake) {
-            setTarget(kept);
-            if (steps.bakeFrom == 0) clear(list);
-            drawRange(list, steps.unchangedLine, steps.bakeFrom, steps.keep);
+        for (const auto& region : steps.regions) {
+            clip = toSdl(region);
+            setTarget(canvas.target());
+            fillBackground(list, clip);
+            drawRegion(list, steps, region);
         }
-        setTarget(nullptr);
-        if (steps.keep > 0) {
-            if (!fills) clear(list);  // the window around the canvas
-            const SDL_Rect whole{0, 0, view.w, view.h};
-            SDL_RenderCopy(renderer, kept, nullptr, &whole);
-        } else {
-            clear(list);
-        }
-        drawRange(list, steps.unchangedLine, steps.keep, list.commands.size());
+        clip = all;
+        setTarget(canvas.target());
+        SDL_RenderSetClipRect(renderer, nullptr);
         SDL_RenderFlush(renderer);  // the queued commands are drawn now, not at present
+        drewWhole = steps.whole;
+        regions = std::move(steps.regions);
+        pictureKept = true;
         endFrame();
         return true;
+    }
+
+    void present() {
+        canvas.present(viewport, drewWhole, regions, plan.hasLast() ? plan.last().background : Color{});
+        ++presented;
     }
 };
 
 DrawListRenderer::DrawListRenderer(SDL_Renderer* renderer, std::shared_ptr<FontLibrary> fonts)
-    : state_(std::make_unique<State>()) {
-    state_->renderer = renderer;
-    state_->fonts = std::move(fonts);
+    : state_(std::make_unique<State>(renderer, std::move(fonts))) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
 }
 
 DrawListRenderer::~DrawListRenderer() = default;
 
 void DrawListRenderer::render(const DrawList& list) {
+    if (!state_->shown) return;
     if (draw(list)) present();
 }
 
 bool DrawListRenderer::draw(const DrawList& list) { return state_->draw(list, false); }
 
-void DrawListRenderer::redrawAll() { state_->plan.forget(); }
+void DrawListRenderer::redrawAll() { state_->pictureKept = false; }
 
-void DrawListRenderer::present() {
-    SDL_RenderPresent(state_->renderer);
-    ++state_->presented;
+void DrawListRenderer::setShown(bool shown) {
+    if (shown && !state_->shown) redrawAll();
+    state_->shown = shown;
 }
+
+void DrawListRenderer::present() { state_->present(); }
 
 int DrawListRenderer::framesPresented() const { return state_->presented; }
 
+bool DrawListRenderer::rastersPending() const { return state_->sprites.busy(); }
+
 std::vector<std::uint32_t> DrawListRenderer::readPixels(int& width, int& height) {
-    // The back buffer is undefined after a present: the last frame is drawn again.
-    if (state_->plan.hasLast()) {
+    // The canvas keeps the last frame; it is drawn again only when it was lost (a resize) or never drawn.
+    if (!state_->pictureKept && state_->plan.hasLast()) {
         const DrawList last = state_->plan.last();
         state_->draw(last, true);
     }
     width = height = 0;
     std::vector<std::uint32_t> pixels;
     // The canvas's part of the window (a wide window's bars are not part of the frame).
+    SDL_SetRenderTarget(state_->renderer, state_->canvas.target());
     SDL_Rect view{};
     SDL_RenderGetViewport(state_->renderer, &view);
     const int w = view.w;
     const int h = view.h;
     if (w <= 0 || h <= 0) {
         Log::error(std::string("renderer: no output to read: ") + SDL_GetError());
+        SDL_SetRenderTarget(state_->renderer, nullptr);
         return pixels;
     }
     pixels.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-    if (SDL_RenderReadPixels(state_->renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) != 0) {
+    const bool read = SDL_RenderReadPixels(state_->renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) == 0;
+    SDL_SetRenderTarget(state_->renderer, nullptr);
+    if (!read) {
         Log::error(std::string("renderer: cannot read the frame: ") + SDL_GetError());
         pixels.clear();
         return pixels;

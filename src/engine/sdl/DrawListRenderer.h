@@ -17,10 +17,10 @@ class FontLibrary;
 // Draws the engine's draw list with an SDL renderer: sprites (PNG, SVG) as textures with colour and alpha
 // modulation, plain rounded rectangles, texts with the app font (rich-text colour spans, alignment, wrapping
 // in the box, vertical centring), brush-stroke lines and particles. Textures are cached: sprites by file
-// (an SVG by each pixel size it is drawn at), texts by content and pixel size, text layouts by text and
-// box. A frame equal to the last is neither drawn nor presented; a frame whose first commands are the same
-// as before starts from a kept picture of them, and strokes that stay the same are kept in a texture
-// (see RedrawPlan).
+// and pixel size (made on worker threads, see SpriteRasters), texts by content and pixel size, text layouts
+// by text and box. Only what changed is drawn again: a frame equal to the last is neither drawn nor
+// presented, otherwise only the regions whose commands changed are drawn and presented (see RedrawPlan);
+// strokes that stay the same are kept in a texture. Everything is drawn for the renderer's output pixels.
 class DrawListRenderer final : public Renderer {
 public:
     DrawListRenderer(SDL_Renderer* renderer, std::shared_ptr<FontLibrary> fonts);
@@ -36,9 +36,15 @@ public:
     void present();
     // The next frame is drawn whole, whatever it keeps from the last (the window was resized or exposed).
     void redrawAll();
-    // Draws the last frame again and saves the pixels as PNG; false (and a log line) on failure.
+    // While not shown (the window is minimised or hidden) nothing is drawn or presented; shown again, the
+    // next frame is drawn whole.
+    void setShown(bool shown);
+    // Whether sprite rasters are being made (a frame may still change without its draw list changing).
+    bool rastersPending() const;
+    // Saves the frame drawn last as PNG; false (and a log line) on failure.
     bool saveScreenshot(const std::filesystem::path& file);
-    // Draws the last frame again and reads it back: 0xAARRGGBB values row by row; empty on failure.
+    // Reads back the frame drawn last (drawn again whole only if its picture was lost): 0xAARRGGBB values
+    // row by row; empty on failure.
     std::vector<std::uint32_t> readPixels(int& width, int& height);
     // Frames presented so far.
     int framesPresented() const;

@@ -86,6 +86,11 @@ void Window::size(int& width, int& height) const {
     height = viewHeight_;
 }
 
+bool Window::shown() const {
+    if (offscreen_ || !window_) return true;
+    return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) == 0;
+}
+
 void Window::fitToDisplay(int& width, int& height) const {
     const int display = SDL_GetWindowDisplayIndex(window_);
     SDL_Rect usable{};

@@ -41,6 +41,10 @@ public:
     // the bars of a window wider than 3:4 or taller than 9:20).
     void size(int& width, int& height) const;
 
+    // Whether the window can be seen: false while it is minimised or hidden (an offscreen window counts as
+    // seen: its frames are what scripted runs and screenshots look at).
+    bool shown() const;
+
     // Reads every pending event into the input for the next frame. sizeChanged is set on a resize
     // and when the window must be drawn afresh (exposed).
     FrameInput pollEvents(bool& sizeChanged);

@@ -1,0 +1,118 @@
+#pragma once
+
+#include "engine/sdl/SdlPtrs.h"
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <set>
+#include <thread>
+#include <tuple>
+#include <vector>
+
+struct SDL_Renderer;
+
+namespace engine::sdl {
+
+// The pictures of sprite files as textures of the pixel sizes they are drawn at, so that no frame draws a
+// scaled copy of a steady sprite: an SVG is rasterised at each size it settles at, a PNG scaled once to it.
+// The pixels are made on worker threads; the frame loop only turns finished ones into textures. The
+// renderer asks for every sprite of a frame before drawing it (off-screen and transparent ones too: they
+// are coming in), so a scene's rasters are made side by side while it comes in, and a frame waits only for
+// a raster it must show and that is not there yet.
+//
+// While a sprite's size changes from frame to frame (a scale animation) a raster at least as large is drawn
+// scaled down, and a growing one is asked for a quarter larger than drawn so it is not made again every
+// frame. A raster not drawn for a while is dropped, so memory follows what is on screen.
+class SpriteRasters {
+public:
+    struct Raster {
+        TexturePtr texture;
+        int width = 0;
+        int height = 0;
+        bool opaque = false;  // every pixel fully opaque: drawn without blending when nothing fades it
+        std::uint64_t lastUsed = 0;
+        // For a sprite drawn turned: its pixels (ARGB8888) and how far from the centre any of them shows.
+        SurfacePtr pixels;
+        float radius = 0.0f;
+    };
+
+    static constexpr int kMaxSide = 4096;
+
+    explicit SpriteRasters(SDL_Renderer* renderer);
+    ~SpriteRasters();  // the workers finish the raster at hand and stop
+    SpriteRasters(const SpriteRasters&) = delete;
+    SpriteRasters& operator=(const SpriteRasters&) = delete;
+
+    // A frame starts: finished rasters become textures. Returns the files that got one (what shows them is
+    // drawn again).
+    std::vector<std::filesystem::path> collect(std::uint64_t frame);
+    // A frame will draw the file at a pixel size: asks for the raster it needs, if it is not there or on
+    // its way, and keeps what the frame uses.
+    // A turned sprite's raster also keeps its pixels (asked for again when it lacks them). What shows now
+    // is made before what is out of view.
+    void prepare(const std::filesystem::path& file, int width, int height, bool turned, bool shows);
+    // The raster of exactly this size, if there is one (nothing is asked for).
+    const Raster* peek(const std::filesystem::path& file, int width, int height) const;
+    // The raster to draw the file with at a pixel size, waiting for it when nothing of the file can be
+    // shown yet; exact is cleared when it is of another size (drawn again once the right one is there).
+    // Null when the file cannot be loaded (logged once).
+    const Raster* forDrawing(const std::filesystem::path& file, int width, int height, bool& exact);
+    // A frame has been drawn: its sizes become the last frame's; rasters not used for keepFrames go.
+    void endFrame(std::uint64_t keepFrames);
+    // Whether rasters are on their way.
+    bool busy() const;
+    // Pixels held in textures, for the figures of a test or a log line.
+    std::size_t pixelCount() const;
+
+    // The pixel size a file is rasterised at for a wanted size (kept within the largest raster made).
+    static int clampSide(int side);
+
+private:
+    using Key = std::tuple<std::filesystem::path, int, int>;
+    struct Job {
+        Key key;
+        bool keepPixels = false;
+    };
+    struct Finished {
+        Key key;
+        SurfacePtr surface;  // null: the file did not load
+        bool opaque = false;
+        SurfacePtr pixels;   // when asked to keep them
+        float radius = 0.0f;
+        std::string error;
+    };
+
+    void request(const Key& key, bool keepPixels, bool first);
+    void work();
+    template <class Score> Raster* best(const std::filesystem::path& file, Score score);
+    Raster* find(const std::filesystem::path& file, int width, int height);
+    Raster* smallestCovering(const std::filesystem::path& file, int width, int height);
+    Raster* closest(const std::filesystem::path& file, int width, int height);
+    bool onItsWay(const std::filesystem::path& file, int width, int height) const;
+    void adopt(Finished finished);
+    void waitFor(const Key& key);
+
+    SDL_Renderer* renderer_;
+    std::uint64_t frame_ = 0;
+    std::map<std::filesystem::path, std::vector<Raster>> rasters_;
+    std::set<std::filesystem::path> failed_;
+    std::set<Key> sizesLastFrame_;
+    std::set<Key> sizesThisFrame_;
+    std::set<Key> requested_;  // asked for and not yet adopted
+    std::set<Key> pixelsRequested_;  // asked for again with their pixels kept
+
+    // Shared with the workers.
+    mutable std::mutex mutex_;
+    std::condition_variable jobAdded_;
+    std::condition_variable jobDone_;
+    std::deque<Job> jobs_;
+    std::vector<Finished> finished_;
+    bool stopping_ = false;
+    std::vector<std::thread> workers_;  // last: they stop before the rest goes
+};
+
+} // namespace engine::sdl
