@@ -60,6 +60,7 @@ struct DrawList {
     Color background{0.97f, 0.96f, 0.92f, 1.0f};
     float uiScale = 1.0f;     // window pixels per UI unit
     Vec2 screenSize{720.0f, 1280.0f};
+    unsigned scene = 0;       // which scene load drew it (a renderer lets go of what the scenes before used)
     std::vector<DrawCommand> commands;
 };
 

@@ -536,6 +536,7 @@ DrawList Engine::buildDrawList() const {
     DrawList list;
     list.uiScale = uiScale();
     list.screenSize = {static_cast<float>(platform_.screenWidth), static_cast<float>(platform_.screenHeight)};
+    list.scene = generation_;
     for (const auto* roots : {&roots_, &persistent_})
         for (const auto& root : *roots) collectDraw(*root, list);
     return list;

@@ -11,6 +11,10 @@
 
 #include <SDL_image.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace engine::sdl {
 
 struct Backend::Parts {
@@ -33,6 +37,12 @@ struct Backend::Parts {
 };
 
 Backend::Backend(const Options& options) : parts_(std::make_unique<Parts>()) {
+#ifdef __GLIBC__
+    // Rasters and text textures are large blocks made and freed as screens come and go. A fixed threshold
+    // keeps each of them in memory of its own, given back when freed; glibc would otherwise raise the
+    // threshold after the first large free and keep the freed blocks in its heaps.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
     WindowOptions windowOptions;
     windowOptions.title = options.title;
     windowOptions.width = options.width;
@@ -102,7 +112,12 @@ FrameInput Backend::pollEvents(Engine& engine) {
 }
 
 void Backend::waitForNextFrame(int framesPerSecond) {
-    if (parts_->window) parts_->window->waitForNextFrame(framesPerSecond);
+    if (!parts_->window) return;
+    // Nothing is drawn while the window cannot be seen: the engine steps a few times a second (its clock,
+    // its saves, the input that brings the window back) instead of at the frame rate.
+    constexpr int kUnseenFramesPerSecond = 10;
+    if (!parts_->window->shown() && framesPerSecond > kUnseenFramesPerSecond) framesPerSecond = kUnseenFramesPerSecond;
+    parts_->window->waitForNextFrame(framesPerSecond);
 }
 
 bool Backend::saveScreenshot(const std::filesystem::path& file) {

@@ -106,9 +106,9 @@ public:
         }
     }
 
-    void dropUnused(std::uint64_t frame) {
-        std::erase_if(layouts_, [&](const auto& entry) { return frame - entry.second.lastUsed > kTextKeepFrames; });
-        std::erase_if(textures_, [&](const auto& entry) { return frame - entry.second.lastUsed > kTextKeepFrames; });
+    void dropUnused(std::uint64_t frame, std::uint64_t keepFrames) {
+        std::erase_if(layouts_, [&](const auto& entry) { return frame - entry.second.lastUsed > keepFrames; });
+        std::erase_if(textures_, [&](const auto& entry) { return frame - entry.second.lastUsed > keepFrames; });
     }
 
 private:
@@ -137,6 +137,14 @@ private:
         if (!made) return nullptr;
         SDL_SetTextureBlendMode(made.get(), SDL_BLENDMODE_BLEND);
         Texture entry{std::move(made), surface->w, surface->h, frame};
+        // One size of a text is kept: a text whose size changes from frame to frame (a scale animation)
+        // leaves no trail of textures behind.
+        const std::string suffix = key.substr(key.find('\x1f'));
+        std::erase_if(textures_, [&](const auto& other) {
+            return other.second.lastUsed != frame && other.first.size() > suffix.size() &&
+                   other.first.compare(other.first.size() - suffix.size(), suffix.size(), suffix) == 0 &&
+                   other.first.find('\x1f') == other.first.size() - suffix.size();
+        });
         return &textures_.emplace(std::move(key), std::move(entry)).first->second;
     }
 
@@ -399,6 +407,7 @@ struct DrawListRenderer::State {
     bool drewWhole = false;                // the last frame drawn was drawn whole
     std::vector<PixelBox> regions;         // else the regions it drew
     bool pictureKept = false;              // the canvas holds the last frame planned
+    unsigned lastScene = 0;                // the scene load the last frame drawn came from
     SDL_Rect clip{};                       // the region being drawn, on the canvas
     SDL_Texture* drawTarget = nullptr;     // where drawing goes now: the canvas, a line group or the layer
 
@@ -481,7 +490,7 @@ struct DrawListRenderer::State {
         mesh.draw(renderer);
     }
 
-    static int wantedSide(float pixels) { return static_cast<int>(std::ceil(pixels - 1e-3f)); }
+    static int wantedSide(float pixels) { return static_cast<int>(std::ceil(pixels)); }
 
     void drawImage(const DrawImage& image, const PixelBox& box) {
         if (image.color.a <= 0.0f || image.size.x <= 0.0f || image.size.y <= 0.0f) return;
@@ -796,20 +805,32 @@ struct DrawListRenderer::State {
         sprites.endFrame(kSpriteKeepFrames);
         turnedSprites.dropUnused(frame, 1);
         std::erase_if(lineGroups, [&](const LineGroup& g) { return frame - g.lastUsed > kLineGroupKeepFrames; });
-        if (frame % kTextKeepFrames == 0) texts.dropUnused(frame);
+        if (frame % kTextKeepFrames == 0) texts.dropUnused(frame, kTextKeepFrames);
     }
 
     // Sprites are asked for before anything is drawn, so the rasters a frame lacks are made side by side,
     // and so are those of sprites still out of view or transparent, which will soon show (after those that
     // show now).
-    void prepareSprites(const DrawList& list, const std::vector<PixelBox>& boxes) {
-        for (std::size_t i = 0; i < list.commands.size(); ++i) {
-            const auto* image = std::get_if<DrawImage>(&list.commands[i]);
+    void prepareSprites(const DrawList& list) {
+        const PixelBox canvasBox{0, 0, viewport.w, viewport.h};
+        for (const auto& command : list.commands) {
+            const auto* image = std::get_if<DrawImage>(&command);
             if (!image || !image->sprite || image->size.x <= 0.0f || image->size.y <= 0.0f) continue;
+            const bool shows = image->color.a > 0.0f && overlaps(pixelBounds(command, list), canvasBox);
             sprites.prepare(image->sprite->file, wantedSide(image->size.x * list.uiScale),
                             wantedSide(image->size.y * list.uiScale), image->rotation != 0.0f && canvas.direct(),
-                            !boxes[i].empty() && image->color.a > 0.0f);
+                            shows);
         }
+    }
+
+    // The first frame of a scene lets go of what the scenes before showed before it makes anything of its
+    // own, so two scenes' textures are never held at once.
+    void releaseGoneScene(const DrawList& list) {
+        texts.dropUnused(frame, 0);
+        prepareSprites(list);
+        sprites.endFrame(0);
+        lineGroups.clear();
+        turnedSprites.dropUnused(frame, 0);
     }
 
     // Marks what shows a sprite whose raster has just arrived, and what was drawn with a stand-in, to be
@@ -847,13 +868,21 @@ struct DrawListRenderer::State {
         if (!canvas.fit(view, lost)) return false;
         if (lost || !pictureKept) plan.forget();
 
+        // The frame's number marks what it uses; a frame that is not drawn does not count.
+        ++frame;
         invalidateArrivals(sprites.collect(frame));
+        if (list.scene != lastScene) {
+            releaseGoneScene(list);
+            lastScene = list.scene;
+        }
         map = Mapping{list.uiScale, list.screenSize.x * 0.5f, list.screenSize.y * 0.5f};
         RedrawPlan::Steps steps =
             plan.next(list, view.w, view.h, [&](const DrawCommand& c) { return bounds(c, list); }, mustDraw);
-        if (steps.skip) return false;
-        ++frame;
-        prepareSprites(list, steps.boxes);
+        if (steps.skip) {
+            --frame;
+            return false;
+        }
+        prepareSprites(list);
 
         const SDL_Rect all{0, 0, view.w, view.h};
         if (steps.whole) {

@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cmath>
 #include <string>
+#include <utility>
 
 namespace engine::sdl {
 
@@ -119,10 +120,17 @@ SpriteRasters::~SpriteRasters() {
 void SpriteRasters::work() {
     std::unique_lock lock(mutex_);
     while (true) {
-        jobAdded_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+        // Pixels being made and made pixels waiting for the frame loop to make textures of them are held
+        // within a budget (one raster always may be made), so a scene's rasters are not all held twice at
+        // once when it comes in.
+        jobAdded_.wait(lock, [this] {
+            return stopping_ || (!jobs_.empty() && (heldPixels_ == 0 || heldPixels_ < kMaxHeldPixels));
+        });
         if (stopping_) return;
         Job job = std::move(jobs_.front());
         jobs_.pop_front();
+        const std::size_t pixels = static_cast<std::size_t>(std::get<1>(job.key)) * std::get<2>(job.key);
+        heldPixels_ += pixels;
         lock.unlock();
         Finished done;
         const auto& [file, width, height] = job.key;
@@ -130,6 +138,7 @@ void SpriteRasters::work() {
         if (done.surface) done.opaque = allOpaque(done.surface.get());
         if (done.surface && job.keepPixels) done.pixels = turningPixels(done.surface.get(), done.radius);
         done.key = std::move(job.key);
+        done.heldPixels = pixels;
         lock.lock();
         finished_.push_back(std::move(done));
         jobDone_.notify_all();
@@ -176,34 +185,32 @@ void SpriteRasters::adopt(Finished finished) {
                           finished.radius});
 }
 
-std::vector<std::filesystem::path> SpriteRasters::collect(std::uint64_t frame) {
-    frame_ = frame;
+void SpriteRasters::drain() {
     std::vector<Finished> done;
     {
         std::lock_guard lock(mutex_);
         done.swap(finished_);
+        for (const auto& finished : done) heldPixels_ -= finished.heldPixels;
     }
-    std::vector<std::filesystem::path> files;
+    if (!done.empty()) jobAdded_.notify_all();  // room for the rasters still to make
     for (auto& finished : done) {
-        files.push_back(std::get<0>(finished.key));
+        arrived_.push_back(std::get<0>(finished.key));
         adopt(std::move(finished));
     }
-    return files;
+}
+
+std::vector<std::filesystem::path> SpriteRasters::collect(std::uint64_t frame) {
+    frame_ = frame;
+    drain();
+    return std::exchange(arrived_, {});
 }
 
 void SpriteRasters::waitFor(const Key& key) {
-    std::unique_lock lock(mutex_);
     while (true) {
-        auto found = std::find_if(finished_.begin(), finished_.end(), [&](const Finished& f) { return f.key == key; });
-        if (found != finished_.end()) {
-            Finished finished = std::move(*found);
-            finished_.erase(found);
-            lock.unlock();
-            adopt(std::move(finished));
-            return;
-        }
+        drain();
         if (!requested_.count(key)) return;
-        jobDone_.wait(lock);
+        std::unique_lock lock(mutex_);
+        jobDone_.wait(lock, [&] { return !finished_.empty(); });
     }
 }
 
@@ -330,9 +337,11 @@ void SpriteRasters::endFrame(std::uint64_t keepFrames) {
     sizesThisFrame_.clear();
     for (auto it = rasters_.begin(); it != rasters_.end();) {
         auto& list = it->second;
-        list.erase(std::remove_if(list.begin(), list.end(),
-                                  [&](const Raster& r) { return frame_ - r.lastUsed > keepFrames; }),
-                   list.end());
+        // A file drawn this frame keeps only the sizes drawn this frame or the last (a stand-in goes once
+        // its own size is there); one not drawn keeps its rasters for a while.
+        const bool drawn = std::any_of(list.begin(), list.end(), [&](const Raster& r) { return r.lastUsed == frame_; });
+        const std::uint64_t keep = drawn ? 1 : keepFrames;
+        std::erase_if(list, [&](const Raster& r) { return frame_ - r.lastUsed > keep; });
         it = list.empty() ? rasters_.erase(it) : std::next(it);
     }
 }

@@ -84,6 +84,7 @@ private:
         SurfacePtr pixels;   // when asked to keep them
         float radius = 0.0f;
         std::string error;
+        std::size_t heldPixels = 0;
     };
 
     void request(const Key& key, bool keepPixels, bool first);
@@ -95,6 +96,8 @@ private:
     bool onItsWay(const std::filesystem::path& file, int width, int height) const;
     void adopt(Finished finished);
     void waitFor(const Key& key);
+    // Makes textures of the finished rasters.
+    void drain();
 
     SDL_Renderer* renderer_;
     std::uint64_t frame_ = 0;
@@ -103,12 +106,15 @@ private:
     std::set<Key> sizesLastFrame_;
     std::set<Key> sizesThisFrame_;
     std::set<Key> requested_;  // asked for and not yet adopted
-    std::set<Key> pixelsRequested_;  // asked for again with their pixels kept
+    std::set<Key> pixelsRequested_;
+    std::vector<std::filesystem::path> arrived_;  // files that got a raster since the frame began  // asked for again with their pixels kept
 
     // Shared with the workers.
     mutable std::mutex mutex_;
     std::condition_variable jobAdded_;
     std::condition_variable jobDone_;
+    static constexpr std::size_t kMaxHeldPixels = 3'000'000;
+    std::size_t heldPixels_ = 0;  // of the rasters being made or made and not yet textures
     std::deque<Job> jobs_;
     std::vector<Finished> finished_;
     bool stopping_ = false;

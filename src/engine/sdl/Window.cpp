@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 #include "engine/WindowShape.h"
+#include "engine/sdl/SoftwareGl.h"
 
 #include <SDL.h>
 
@@ -52,6 +53,13 @@ Window::Window(const WindowOptions& options) {
     if (!offscreen_) SDL_ShowWindow(window_);
     SDL_SetWindowMinimumSize(window_, 64, 64);
     renderer_ = SDL_CreateRenderer(window_, -1, offscreen_ ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED);
+    if (renderer_ && drawsWithSoftwareGl(renderer_)) {
+        Log::info("window: OpenGL draws on the CPU here; SDL's software renderer draws instead");
+        SDL_DestroyRenderer(renderer_);
+        renderer_ = nullptr;
+        // Straight into the window's pixels, not through a GL texture that is again drawn on the CPU.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
     if (!renderer_ && !offscreen_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) {
         Log::error(std::string("window: no renderer: ") + SDL_GetError());
