@@ -101,3 +101,12 @@ if(EXISTS "${KANJI_RESOURCE_DIR}/Scenes/Sample.xml")
     PNG_ARGS --size 720x1280 --min-colours 100
     EXPECT_LOG "scene Sample loaded" "screenshot: app_sample.png")
 endif()
+
+# Drawing only what changed gives the pixels of drawing everything, over a tour of the app's screens.
+add_executable(partial_redraw_tests "${KANJI_E2E_DIR}/partial_redraw_test.cpp")
+target_link_libraries(partial_redraw_tests PRIVATE app_shell engine_sdl GTest::gtest_main)
+target_include_directories(partial_redraw_tests PRIVATE "${CMAKE_SOURCE_DIR}/tests")
+target_compile_options(partial_redraw_tests PRIVATE ${KANJI_WARNINGS})
+target_compile_definitions(partial_redraw_tests PRIVATE KANJI_RESOURCE_DIR="${KANJI_RESOURCE_DIR}")
+gtest_discover_tests(partial_redraw_tests DISCOVERY_TIMEOUT 60
+  PROPERTIES TIMEOUT 300 ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")

@@ -269,6 +269,30 @@ TEST_F(Drawing, SpritesDrawAndADamagedOneIsAPlainRectangle) {
     EXPECT_EQ(failures, 1) << "a damaged sprite is reported once";
 }
 
+// Only what changed is drawn: a still frame is neither drawn nor presented, a moved square leaves nothing
+// behind, and a window that cannot be seen is not drawn at all.
+TEST_F(Drawing, AStillFrameIsNotDrawnAndAMovedSquareLeavesNoTrace) {
+    auto l = list();
+    l.commands.push_back(DrawImage{nullptr, {1, 0, 0, 1}, {-100, 0}, {40, 40}, 0.0f});
+    l.commands.push_back(DrawImage{nullptr, {0, 0, 1, 1}, {100, 0}, {40, 40}, 0.0f});
+    renderer->render(l);
+    const int presented = renderer->framesPresented();
+    renderer->render(l);
+    EXPECT_EQ(renderer->framesPresented(), presented);
+    std::get<DrawImage>(l.commands[0]).centre = {-60, 50};
+    draw(l);
+    EXPECT_EQ(at(kWidth / 2 - 100, kHeight / 2), 0xFFFFFFFFu);  // where it was
+    EXPECT_EQ(red(at(kWidth / 2 - 60, kHeight / 2 - 50)), 255);
+    EXPECT_EQ(blue(at(kWidth / 2 + 100, kHeight / 2)), 255);  // the other, untouched
+    renderer->setShown(false);
+    std::get<DrawImage>(l.commands[0]).centre = {0, 0};
+    renderer->render(l);
+    EXPECT_EQ(renderer->framesPresented(), presented);
+    renderer->setShown(true);
+    renderer->render(l);
+    EXPECT_EQ(renderer->framesPresented(), presented + 1);
+}
+
 TEST_F(Drawing, WithoutAFontTextIsNotDrawnAndWidthsAreEstimated) {
     auto missing = std::make_shared<sdl::FontLibrary>("/no/such/font.ttf");
     EXPECT_FALSE(missing->available());
