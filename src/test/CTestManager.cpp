@@ -1,5 +1,6 @@
 #include "test/CTestManager.h"
 
+#include "data/BushuForms.h"
 #include "data/CKanjiData.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -20,6 +21,7 @@
 #include "test/CTestSentenceRow.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -287,9 +289,12 @@ std::vector<int> CTestManager::GetKanjiIDArrayList(int nCorrectNumber, int nTota
         return list;
     }
 
+    // A radical question offers no two forms of one radical (氵 beside 水): both would be right.
+    std::optional<BushuForms> forms;
+    if (m_nTestModeNumber == 2 && m_KanjiDataList) forms.emplace(*m_KanjiDataList);
     auto accepted = [&](int a) {
         for (int e : list) {
-            if (m_nTestModeNumber == 2 ? BushuAt(e) == BushuAt(a) : e == a) return false;
+            if (forms ? forms->SameRadical(e, a) : e == a) return false;
         }
         return true;
     };
