@@ -49,6 +49,7 @@ void AdvertOverlay::awake() {
 
     // The interstitial: a panel over the whole screen that takes every tap, with a close button.
     interstitial_ = &child(root, "TestAdvertInterstitial");
+    interstitial_->setDrawLayer(engine::DrawLayer::Cover);  // over a dialog too, as another app's window
     rectangle(*interstitial_, area, kPanel, true);
     label(child(*interstitial_, "TestAdvertInterstitialTitle", {0.0f, 80.0f}), "Test advert", 64, kLettering,
           {area.x, 100.0f});

@@ -52,6 +52,7 @@ void GamesServicesOverlay::awake() {
                     static_cast<float>(engine.platform().screenHeight) / scale};
 
     screen_ = &child(gameObject(), "GamesLeaderboardScreen");
+    screen_->setDrawLayer(engine::DrawLayer::Cover);  // over a dialog too, as another app's window
     rectangle(*screen_, {area.x * 2.0f, area.y * 2.0f}, kBackdrop, true);
     GameObject& edge = child(*screen_, "GamesLeaderboardEdge");
     rectangle(edge, {kPanelWidth + 4.0f, kPanelHeight + 4.0f}, kRule, false);

@@ -12,10 +12,11 @@
 #include "engine/PreferenceStore.h"
 #include "engine/Time.h"
 #include "engine/Ui.h"
-#include "engine/WindowShape.h"
 #include "sdk/AdvertSdk.h"
 #include "sdk/GamesServices.h"
 #include "services/CCommonDialgoBox.h"
+#include "support/DrawnParts.h"
+#include "support/WindowShapes.h"
 #include "test/CTestManager.h"
 
 #include <gtest/gtest.h>
@@ -32,26 +33,14 @@
 
 namespace {
 
-struct Shape {
-    int width;
-    int height;
-};
-// The reference first: the others are compared with it. The engine's screen is the part of the window the
-// canvas is drawn in: all of a portrait window, the centred 3:4 part of a landscape one.
-const Shape kReference{720, 1280};
-const Shape kWindows[] = {{1080, 2400}, {1080, 2340}, {1080, 2160}, {1536, 2048}, {1280, 720}};
+using window_shapes::CanvasOf;
+using window_shapes::kReference;
+using window_shapes::kWindows;
+using window_shapes::Shape;
 
-struct Box {
-    float left, right, bottom, top;
-};
-
-// One drawn graphic: where it is and whether it overlaps the visible rectangle at all, or lies wholly in it.
-struct Drawn {
-    Box box;
-    bool overlaps;
-    bool inside;
-    bool touchTarget;  // takes presses: a button, a slider, an object with a press listener
-};
+using drawn_parts::Box;
+using drawn_parts::Describe;
+using Drawn = drawn_parts::Part;
 
 // The smallest height and width a child's finger can hit reliably, in UI units.
 constexpr float kTouchTarget = 88.0f;
@@ -62,67 +51,14 @@ bool bleedsOnPurpose(const engine::GameObject& object) {
     return object.name() == "Background" || object.name().find("Hill") != std::string::npos;
 }
 
-void collect(const engine::GameObject& object, const std::string& parentPath, Box visible,
-             std::map<std::string, Drawn>& out) {
-    if (!object.activeSelf() || object.destroyed() || bleedsOnPurpose(object)) return;
-    std::string path = parentPath.empty() ? object.name() : parentPath + "/" + object.name();
-    while (out.count(path + ":0")) path += "'";  // same-named siblings
-    const engine::Vec2 scale = object.worldScale();
-    if (scale.x != 0.0f && scale.y != 0.0f) {
-        int index = 0;
-        for (const auto& c : object.components()) {
-            auto* graphic = dynamic_cast<const engine::Graphic*>(c.get());
-            auto* slider = dynamic_cast<const engine::Slider*>(c.get());
-            if (!c->enabled() || (!graphic && !slider)) continue;
-            const engine::Color color = graphic ? graphic->color() : slider->color();
-            if (color.a <= 0.01f) continue;
-            if (auto* text = dynamic_cast<const engine::Text*>(c.get()); text && text->plainText().empty()) continue;
-            const engine::Vec2 size = graphic ? graphic->size() : slider->size();
-            const engine::Vec2 pivot = graphic ? graphic->pivot() : engine::Vec2{0.5f, 0.5f};
-            const engine::Vec2 centre = object.localToWorld({(0.5f - pivot.x) * size.x, (0.5f - pivot.y) * size.y});
-            const float boxHalf = size.x * std::abs(scale.x) * 0.5f;
-            float left = centre.x - boxHalf;
-            float right = centre.x + boxHalf;
-            if (auto* text = dynamic_cast<const engine::Text*>(c.get())) {
-                // A text is seen where its letters are: a short one in a wide box only in part of it.
-                const float ink = std::min(boxHalf * 2.0f, text->preferredWidth() * std::abs(scale.x));
-                if (text->align() == engine::TextAlign::Left) right = left + ink;
-                else if (text->align() == engine::TextAlign::Right) left = right - ink;
-                else left = centre.x - ink * 0.5f, right = centre.x + ink * 0.5f;
-            }
-            const float h = size.y * std::abs(scale.y) * 0.5f;
-            const Box box{left, right, centre.y - h, centre.y + h};
-            // A band across the whole screen (a backdrop, a bar) is checked only along the other axis.
-            const bool acrossX = box.left <= visible.left && box.right >= visible.right;
-            const bool acrossY = box.bottom <= visible.bottom && box.top >= visible.top;
-            if (acrossX && acrossY) continue;
-            constexpr float kSlack = 0.5f;
-            const bool overlaps = box.right > visible.left + kSlack && box.left < visible.right - kSlack &&
-                                  box.top > visible.bottom + kSlack && box.bottom < visible.top - kSlack;
-            const bool inside = (acrossX || (box.left >= visible.left - kSlack && box.right <= visible.right + kSlack)) &&
-                                (acrossY || (box.bottom >= visible.bottom - kSlack && box.top <= visible.top + kSlack));
-            const bool takesPresses = slider || object.getComponent<engine::Button>() ||
-                                      object.hasPointerDownListeners();
-            const bool touchTarget = takesPresses && (slider || graphic->raycastTarget());
-            out[path + ":" + std::to_string(index++)] = {box, overlaps, inside, touchTarget};
-        }
-    }
-    for (const auto& child : object.children()) collect(*child, path, visible, out);
-}
-
 std::map<std::string, Drawn> drawnParts(engine::Engine& engine) {
-    const engine::Vec2 half = engine.visibleHalfSize();
-    const Box visible{-half.x, half.x, -half.y, half.y};
     std::map<std::string, Drawn> out;
-    for (const auto& root : engine.roots()) collect(*root, "", visible, out);
+    for (Drawn& part : drawn_parts::Collect(engine, bleedsOnPurpose))
+        if (!part.acrossBoth) out.emplace(part.path, std::move(part));
     return out;
 }
 
-std::string describe(const Box& b) {
-    std::ostringstream s;
-    s << "x " << b.left << ".." << b.right << ", y " << b.bottom << ".." << b.top;
-    return s.str();
-}
+std::string describe(const Box& b) { return Describe(b); }
 
 class LayoutTest;
 using Step = std::function<void(LayoutTest&)>;
@@ -244,11 +180,6 @@ void ExpectLayoutAsAtTheReference(const std::string& where, const Layout& refere
     }
     for (const auto& [path, part] : reference)
         if (part.overlaps && !seen.count(path)) ADD_FAILURE() << where << path << " is not drawn";
-}
-
-Shape CanvasOf(Shape window) {
-    const engine::PixelRect canvas = engine::canvasViewport(window.width, window.height);
-    return {canvas.width, canvas.height};
 }
 
 std::string At(const SceneCase& c, Shape window, const Moment& moment) {
