@@ -67,6 +67,13 @@ void AdvertOverlay::awake() {
 
 void AdvertOverlay::update() { AdvertSdk::instance().onFrame(engine::Engine::get().time()); }
 
+void AdvertOverlay::onGui(const engine::GuiEvent& event) {
+    // The overlay is kept across scenes and hears the back key before the scene's screens do.
+    if (!event.backKeyDown || !interstitial_ || !interstitial_->activeSelf()) return;
+    engine::Engine::get().input().takeBackKey();
+    AdvertSdk::instance().closeInterstitial();
+}
+
 void AdvertOverlay::present(const AdvertScreenState& state) {
     if (!banner_ || !interstitial_) return;
     const Vec2 area = visibleArea();

@@ -23,13 +23,16 @@ class GameObject;
 // only promises to call each callback once.
 //
 // Settings: GamesSignInFails, GamesPostFails, GamesLoadFails (1: that request fails), GamesAnswerDelayMs (how
-// long an answer takes in the app's clock, 600 unless set), GamesPlayerName (the local player's name on the
-// leaderboards).
+// long an answer takes in the app's clock, kDefaultAnswerDelayMs unless set: a local stand-in answers at
+// once, as near as a later frame allows; tests and tries of the loading screen set a longer one),
+// GamesPlayerName (the local player's name on the leaderboards).
 class GamesServices {
 public:
     using SignInDone = std::function<void(bool success)>;
     using SubmitDone = std::function<void(bool success)>;
     using PageDone = std::function<void(const GamesLeaderboardPage& page)>;
+
+    static constexpr int kDefaultAnswerDelayMs = 100;
 
     static GamesServices& instance();
 

@@ -42,6 +42,8 @@ struct ChallengeSceneTest : ::testing::Test {
     ChallengeSceneTest() : harness(resources.folder()) {
         engine::Log::setEchoToStderr(false);
         GamesServices::instance().reset();
+        // A service that takes its time, so that the loading screen and the presses refused during it are seen.
+        setting("GamesAnswerDelayMs", "600");
         engine::ComponentRegistry& registry = harness.engine().registry();
         registerServiceComponents(registry);
         registerAdvertComponents(registry);
@@ -50,6 +52,7 @@ struct ChallengeSceneTest : ::testing::Test {
     }
     ~ChallengeSceneTest() override {
         GamesServices::instance().reset();
+        setting("GamesAnswerDelayMs", std::to_string(GamesServices::kDefaultAnswerDelayMs));
         engine::Log::setEchoToStderr(true);
     }
 

@@ -42,6 +42,8 @@ struct Part {
     bool inside;       // lies wholly in it (a band across the screen: along its other axis)
     bool acrossBoth;   // covers the whole visible rectangle (a backdrop)
     bool touchTarget;  // takes presses: a button, a slider, an object with a press listener
+    bool pressable;    // a touch target that a press at its centre reaches (nothing drawn over it takes it)
+    float edgeMargin;  // the distance from the nearest edge of the visible rectangle, inward
 };
 
 inline Box Visible(const engine::Engine& engine) {
@@ -109,8 +111,16 @@ inline std::vector<Part> Collect(const engine::Engine& engine,
             const bool takesPresses =
                 slider || object->getComponent<engine::Button>() || object->hasPointerDownListeners();
             const bool touchTarget = takesPresses && (slider || graphic->raycastTarget());
+            bool pressable = false;
+            if (touchTarget)
+                for (const engine::GameObject* hit = engine.hitTest({(box.left + box.right) * 0.5f,
+                                                                      (box.bottom + box.top) * 0.5f});
+                     hit && !pressable; hit = hit->parent())
+                    pressable = hit == object;
+            const float edgeMargin = std::min({box.left - visible.left, visible.right - box.right,
+                                               box.bottom - visible.bottom, visible.top - box.top});
             out.push_back({path + ":" + std::to_string(index++), object, box, overlaps, inside, acrossX && acrossY,
-                           touchTarget});
+                           touchTarget, pressable, edgeMargin});
         }
     }
     return out;
