@@ -117,6 +117,7 @@ void GamesServices::reset() {
     pending_.clear();
     signedIn_ = false;
     held_ = false;
+    look_ = {};
     closeLeaderboard();
 }
 

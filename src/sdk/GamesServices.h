@@ -49,6 +49,9 @@ public:
     void loadTopScores(const std::string& leaderboardId, std::size_t rows, PageDone done);
     // Opens the leaderboard screen over the app, in a later frame; it closes with its close button.
     void showLeaderboard(const std::string& leaderboardId);
+    // The words and score format of the leaderboard screen (kept until reset).
+    void setLeaderboardLook(GamesLeaderboardLook look) { look_ = std::move(look); }
+    const GamesLeaderboardLook& leaderboardLook() const { return look_; }
 
     // ---- controls for tests; main thread ----
     // Held: answers wait, in order, until the hold is lifted (they are then delivered in the next frame).
@@ -85,5 +88,6 @@ private:
     bool signedIn_ = false;
     bool held_ = false;
     std::string shownId_;
+    GamesLeaderboardLook look_;
     std::weak_ptr<engine::GameObject> overlay_;
 };

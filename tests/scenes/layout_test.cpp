@@ -10,8 +10,10 @@
 #include "engine/Harness.h"
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
+#include "engine/Settings.h"
 #include "engine/Time.h"
 #include "engine/Ui.h"
+#include "practice/CKanjiKakijunChecker.h"
 #include "sdk/AdvertSdk.h"
 #include "sdk/GamesServices.h"
 #include "services/CCommonDialgoBox.h"
@@ -21,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -44,6 +47,10 @@ using Drawn = drawn_parts::Part;
 
 // The smallest height and width a child's finger can hit reliably, in UI units.
 constexpr float kTouchTarget = 88.0f;
+// The least room between two buttons, so that a slip of the finger does not press the neighbour, and between a
+// button and the edge of the screen, where a case or a bezel gets in the way; in UI units (pixels at 720 x 1280).
+constexpr float kButtonGap = 24.0f;
+constexpr float kEdgeMargin = 16.0f;
 
 // Parts a scene draws on purpose across the screen's edges: the backdrop with its dots, the hills at the foot of
 // the test menu.
@@ -78,6 +85,8 @@ public:
         AdvertSdk::instance().reset();
         AdvertSdk::instance().setManualAnswers(true);
         GamesServices::instance().reset();
+        // A service that takes its time, so that the challenge menu's loading screen is seen.
+        engine::Settings::instance().set("GamesAnswerDelayMs", "600");
         registerAppComponents(harness.engine().registry());
         harness.engine().platform().deviceLanguage = "English";
     }
@@ -85,6 +94,7 @@ public:
         engine::Random::setSource({});
         AdvertSdk::instance().reset();
         GamesServices::instance().reset();
+        engine::Settings::instance().set("GamesAnswerDelayMs", std::to_string(GamesServices::kDefaultAnswerDelayMs));
         engine::Log::setEchoToStderr(true);
     }
 
@@ -122,6 +132,16 @@ public:
         box->getComponent<CCommonDialgoBox>()->ShowDialogBox("Message", "A question for the child?", "Yes", "No",
                                                              CCommonDialgoBox::Event{}, 0.8f);
         wait(0.6);
+    }
+
+    // The practice screen's first stroke, written through its checkpoints one frame each.
+    void writeFirstStroke() {
+        CKanjiKakijunChecker* checker = CKanjiKakijunChecker::Instance();
+        ASSERT_NE(checker, nullptr);
+        const int points = checker->GetMaxTuukaPoint(0);
+        harness.press(checker->GetTuukaPointObject(0, 0)->worldPosition().xy());
+        for (int p = 1; p < points; ++p) harness.moveTo(checker->GetTuukaPointObject(0, p)->worldPosition().xy());
+        harness.release();
     }
 
     // A child who has practised and passed enough for every level and both challenges to open, and who has
@@ -182,6 +202,25 @@ void ExpectLayoutAsAtTheReference(const std::string& where, const Layout& refere
         if (part.overlaps && !seen.count(path)) ADD_FAILURE() << where << path << " is not drawn";
 }
 
+// Every button a press can reach keeps its distance from the screen's edge and from every other such button.
+void ExpectButtonsSpacedOut(const std::string& where, const Layout& seen) {
+    std::vector<const Drawn*> buttons;
+    for (const auto& [path, part] : seen)
+        if (part.pressable && part.overlaps) buttons.push_back(&part);
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        const Drawn& a = *buttons[i];
+        EXPECT_GE(a.edgeMargin, kEdgeMargin - 0.01f)
+            << where << a.path << " stands " << a.edgeMargin << " from the screen's edge at " << describe(a.box);
+        for (std::size_t j = i + 1; j < buttons.size(); ++j) {
+            const Drawn& b = *buttons[j];
+            const float gap = std::max(std::max(b.box.left - a.box.right, a.box.left - b.box.right),
+                                       std::max(b.box.bottom - a.box.top, a.box.bottom - b.box.top));
+            EXPECT_GE(gap, kButtonGap - 0.01f) << where << a.path << " and " << b.path << " stand " << gap
+                                                << " apart at " << describe(a.box) << " and " << describe(b.box);
+        }
+    }
+}
+
 std::string At(const SceneCase& c, Shape window, const Moment& moment) {
     return std::string(c.scene) + " at " + std::to_string(window.width) + "x" + std::to_string(window.height) + ", " +
            moment.label + ": ";
@@ -201,11 +240,14 @@ TEST_P(LayoutTest, EveryPartIsWhollySeenOrWhollyOutOfViewAsAtTheReferenceShape) 
                     << describe(part.box);
             }
         }
+    for (std::size_t m = 0; m < reference.size(); ++m) ExpectButtonsSpacedOut(At(c, kReference, c.moments[m]), reference[m]);
     for (const Shape window : kWindows) {
         const auto seen = run(c, CanvasOf(window));
         ASSERT_EQ(seen.size(), c.moments.size());
-        for (std::size_t m = 0; m < seen.size(); ++m)
+        for (std::size_t m = 0; m < seen.size(); ++m) {
             ExpectLayoutAsAtTheReference(At(c, window, c.moments[m]), reference[m], seen[m]);
+            ExpectButtonsSpacedOut(At(c, window, c.moments[m]), seen[m]);
+        }
     }
 }
 
@@ -258,6 +300,7 @@ const SceneCase kScenes[] = {
       {"option panel closed", [](LayoutTest& t) { t.tap("SortButton"); t.wait(1.0); }}}},
     {"WritePractice",
      {{"entered", settle},
+      {"a stroke written, the eraser shown", [](LayoutTest& t) { t.writeFirstStroke(); t.wait(0.8); }},
       {"details", [](LayoutTest& t) { t.tap("ShousaiButton"); t.wait(0.8); }},
       {"examples", [](LayoutTest& t) { t.tap("ReibunButton"); t.wait(0.8); }},
       {"record", [](LayoutTest& t) { t.tap("KirokuButton"); t.wait(0.8); }},
