@@ -1,13 +1,14 @@
 #include "challenge/CChallengeButtonScript.h"
 
 #include "challenge/CChallengeManager.h"
+#include "data/TestKinds.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Ui.h"
+#include "questionrun/QuestionRunDispatch.h"
 #include "services/CCommonDialgoBox.h"
 #include "services/CSoundManager.h"
 #include "services/SceneAccess.h"
-#include "test/CTestRunDispatch.h"
 
 #include <charconv>
 
@@ -29,7 +30,7 @@ bool ParseInt(const std::string& strText, int& out) {
 
 bool CChallengeButtonScript::IsPressRefused() const {
     CCommonDialgoBox* dialog = CCommonDialgoBox::Instance();
-    if (dialog && dialog->m_nDialogType != 0) return true;
+    if (dialog && dialog->IsOpen()) return true;
     CChallengeManager* manager = Manager();
     if (!manager) {
         engine::Log::error(std::string(kWho) + ": no CChallengeManager on ChallengeManager; press ignored");
@@ -43,7 +44,7 @@ void CChallengeButtonScript::PlayPressSound() { CSoundManager::Instance().PlayCl
 void CChallengeButtonScript::Dispatch(const std::string& strName) {
     CChallengeManager* manager = Manager();
     if (!manager) return;
-    if (test_run_dispatch::BackButton(*manager, strName)) return;
+    if (question_run_dispatch::BackButton(*manager, strName)) return;
     if (strName == "RankingButton") {
         manager->ShowLeaderBoard();
     } else {
@@ -57,7 +58,7 @@ void CChallengeButtonScript::ChoicePressed() {
     // Only a question on screen takes an answer (the grids wait off screen before the first one and after the
     // last).
     if (manager->m_nScreenNumber != CChallengeManager::ScreenIsTest) return;
-    const std::size_t labelChild = manager->m_nTestModeNumber == 2 ? 0 : 1;
+    const std::size_t labelChild = manager->m_nTestModeNumber == ChallengeKindKakusuu ? 0 : 1;
     auto* label = scene_access::ComponentOf<engine::Text>(
         scene_access::ChildAt(&gameObject(), labelChild, kWho), kWho);
     int answer = 0;

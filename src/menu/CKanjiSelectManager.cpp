@@ -159,6 +159,16 @@ void CKanjiSelectManager::ItemPanelIn() {
     if (!completionSet) m_bAnimation = false;  // no item to wait for: the screen must not stay locked
 }
 
+void CKanjiSelectManager::MoveToPage(int nPage) {
+    m_nPageNumber = nPage;
+    ItemPanelOut(0);
+}
+
+void CKanjiSelectManager::SelectItem(int nItem) {
+    m_nSelectItemNumber = nItem;
+    ItemPanelOut(1);
+}
+
 void CKanjiSelectManager::ItemPanelOut(int nFlag) {
     m_bAnimation = true;
     engine::GameObject* contents = menu::FindSceneObject("Contents", kWho);
@@ -294,6 +304,5 @@ void CKanjiSelectManager::onGui(const engine::GuiEvent& event) {
         return;
     }
     CSoundManager::Instance().PlayClickSound();
-    panel->m_nButtonNumber = 1;
-    panel->CloseAnimation();
+    panel->CloseFor(1);
 }

@@ -1,14 +1,15 @@
 #include "test/CTestButtonScript.h"
 
+#include "data/TestKinds.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Ui.h"
+#include "questionrun/QuestionRunDispatch.h"
 #include "services/CCommonDialgoBox.h"
 #include "services/CSoundManager.h"
 #include "services/SceneAccess.h"
 #include "test/CTestManager.h"
-#include "test/CTestRunDispatch.h"
 
 #include <cstring>
 #include <exception>
@@ -37,7 +38,7 @@ bool ParseInt(const std::string& strText, int& out) {
 
 bool CTestButtonScript::IsPressRefused() const {
     CCommonDialgoBox* dialog = CCommonDialgoBox::Instance();
-    if (dialog && dialog->m_nDialogType != 0) return true;
+    if (dialog && dialog->IsOpen()) return true;
     CTestManager* manager = Manager();
     if (!manager) {
         engine::Log::error(std::string(kWho) + ": no CTestManager on TestManager; press ignored");
@@ -51,7 +52,7 @@ void CTestButtonScript::PlayPressSound() { CSoundManager::Instance().PlayClickSo
 void CTestButtonScript::Dispatch(const std::string& strName) {
     CTestManager* manager = Manager();
     if (!manager) return;
-    if (test_run_dispatch::BackButton(*manager, strName)) return;
+    if (question_run_dispatch::BackButton(*manager, strName)) return;
     if (strName == "ResultShousaiPanelTojiruButton") {
         manager->ResultPanelQuestionOutAnimation(-1);
     } else if (strName.compare(0, std::strlen(kResultEntryPrefix), kResultEntryPrefix) == 0) {
@@ -75,7 +76,7 @@ void CTestButtonScript::ChoicePressed() {
     if (!manager || manager->m_bTimeOver || manager->m_IsAnimation) return;
     // Only a question on screen takes an answer (the grids wait off screen before the first one).
     if (manager->m_nScreenNumber != CTestManager::ScreenIsTest) return;
-    const std::size_t labelChild = manager->m_nTestModeNumber == 3 ? 0 : 1;
+    const std::size_t labelChild = manager->m_nTestModeNumber == TestKindKakusuu ? 0 : 1;
     auto* label = scene_access::ComponentOf<engine::Text>(
         scene_access::ChildAt(&gameObject(), labelChild, kWho), kWho);
     int answer = 0;
@@ -83,6 +84,5 @@ void CTestButtonScript::ChoicePressed() {
         engine::Log::error(std::string(kWho) + ": choice " + gameObject().name() + " holds no answer; press ignored");
         return;
     }
-    manager->m_bThisQuestionEnd = true;
-    manager->OutQuestionAnimation(answer);
+    manager->AnswerQuestion(answer);
 }

@@ -20,7 +20,7 @@ class Tween;
 // ("CountDownText", "ModoruButton", "TitleText", "QuestionBar", "Questions", "SelectButtons", ...). Every
 // lookup logs a missing object with strWho and skips that step; a step whose completion would carry the run on
 // calls it at once when its object is missing.
-namespace test_run_steps {
+namespace question_run_steps {
 
 engine::Text* TextOf(const std::string& strName, const char* strWho);
 void ScaleNow(const std::string& strName, engine::Vec3 scale, const char* strWho);
@@ -89,4 +89,4 @@ void FillChoiceGrid(int nLevel, const std::vector<int>& choices, const std::func
 // The scoring stamp on "Scoring"; onHidden when it has gone.
 void StartScoring(const char* strWho, const std::function<void()>& onHidden);
 
-} // namespace test_run_steps
+} // namespace question_run_steps

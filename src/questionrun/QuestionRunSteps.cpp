@@ -1,4 +1,4 @@
-#include "test/CTestRunSteps.h"
+#include "questionrun/QuestionRunSteps.h"
 
 #include "data/CKanjiData.h"
 #include "data/CKanjiDataList.h"
@@ -15,10 +15,10 @@
 #include "services/CSoundManager.h"
 #include "services/CTextManager.h"
 #include "services/SceneAccess.h"
-#include "test/CTestScoringStamp.h"
-#include "test/CTestSentenceRow.h"
+#include "questionrun/ScoringStamp.h"
+#include "questionrun/CSentenceRow.h"
 
-namespace test_run_steps {
+namespace question_run_steps {
 
 using scene_access::ChildAt;
 using scene_access::ComponentOf;
@@ -187,8 +187,8 @@ void ShowQuestionSentence(const CKanjiYomiQuestionList* questions, int nSentence
     if (row && pieceTemplate && questions && InTable(questions->m_KanjiQuestionStruct, nSentence)) {
         const std::size_t index = static_cast<std::size_t>(nSentence);
         const std::size_t length = engine::utf16Length(questions->m_strQuestion[index]);
-        CTestSentenceRow::Fill(*row, questions->m_KanjiQuestionStruct[index], kanji(), *pieceTemplate,
-                               CTestSentenceRow::QuestionSizes(length));
+        CSentenceRow::Fill(*row, questions->m_KanjiQuestionStruct[index], kanji(), *pieceTemplate,
+                               CSentenceRow::QuestionSizes(length));
     } else {
         engine::Log::error(std::string(strWho) + ": sentence " + std::to_string(nSentence) + " cannot be shown");
     }
@@ -242,7 +242,7 @@ void FillChoiceGrid(int nLevel, const std::vector<int>& choices, const std::func
 
 void StartScoring(const char* strWho, const std::function<void()>& onHidden) {
     if (engine::GameObject* scoring = FindSceneObject("Scoring", strWho))
-        test_scoring_stamp::Start(*scoring, strWho, onHidden);
+        scoring_stamp::Start(*scoring, strWho, onHidden);
 }
 
-} // namespace test_run_steps
+} // namespace question_run_steps
