@@ -6,25 +6,16 @@
 #include "engine/Log.h"
 #include "engine/Ui.h"
 #include "questionrun/QuestionRunDispatch.h"
+#include "questionrun/QuestionRunSteps.h"
 #include "services/CCommonDialgoBox.h"
 #include "services/CSoundManager.h"
 #include "services/SceneAccess.h"
-
-#include <charconv>
 
 namespace {
 
 constexpr const char* kWho = "challenge buttons";
 
 CChallengeManager* Manager() { return scene_access::FindComponentOn<CChallengeManager>("ChallengeManager"); }
-
-// The whole text as a decimal integer; false for anything else.
-bool ParseInt(const std::string& strText, int& out) {
-    const char* first = strText.data();
-    const char* last = first + strText.size();
-    const auto [end, error] = std::from_chars(first, last, out);
-    return !strText.empty() && error == std::errc() && end == last;
-}
 
 } // namespace
 
@@ -59,12 +50,7 @@ void CChallengeButtonScript::ChoicePressed() {
     // last).
     if (manager->m_nScreenNumber != CChallengeManager::ScreenIsTest) return;
     const std::size_t labelChild = manager->m_nTestModeNumber == ChallengeKindKakusuu ? 0 : 1;
-    auto* label = scene_access::ComponentOf<engine::Text>(
-        scene_access::ChildAt(&gameObject(), labelChild, kWho), kWho);
     int answer = 0;
-    if (!label || !ParseInt(label->text(), answer)) {
-        engine::Log::error(std::string(kWho) + ": choice " + gameObject().name() + " holds no answer; press ignored");
-        return;
-    }
+    if (!question_run_steps::ChoiceAnswer(gameObject(), labelChild, answer, kWho)) return;
     manager->OutQuestionAnimation(answer);
 }

@@ -290,13 +290,8 @@ void CChallengeManager::OutQuestionAnimation(int nSelectNumber) {
 }
 
 bool CChallengeManager::CheckQuestion(int nNumber) const {
-    if (nNumber < 0 || static_cast<std::size_t>(nNumber) >= m_nKanjiNumberList.size() ||
-        static_cast<std::size_t>(nNumber) >= m_nSelectKanjiNumberList.size())
-        return false;
-    const int id = m_nKanjiNumberList[static_cast<std::size_t>(nNumber)];
-    const int a = m_nSelectKanjiNumberList[static_cast<std::size_t>(nNumber)];
-    if (m_nTestModeNumber == ChallengeKindKakusuu) return KakusuAt(id - CKanjiData::m_nStartIdNumber) == a;
-    return id == a + CKanjiData::m_nStartIdNumber;
+    return question_run_steps::AnsweredRight(m_nKanjiNumberList, m_nSelectKanjiNumberList, nNumber,
+                                             m_nTestModeNumber == ChallengeKindKakusuu, m_KanjiDataList.get(), kWho);
 }
 
 void CChallengeManager::CheckAnswer() {

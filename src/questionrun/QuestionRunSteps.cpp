@@ -3,6 +3,7 @@
 #include "data/CKanjiData.h"
 #include "data/CKanjiDataList.h"
 #include "data/CKanjiYomiQuestionList.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
@@ -10,13 +11,14 @@
 #include "engine/Tween.h"
 #include "engine/Ui.h"
 #include "engine/Utf.h"
-#include "engine/Engine.h"
+#include "questionrun/CSentenceRow.h"
+#include "questionrun/ScoringStamp.h"
 #include "services/CAdmobManeger.h"
 #include "services/CSoundManager.h"
 #include "services/CTextManager.h"
 #include "services/SceneAccess.h"
-#include "questionrun/ScoringStamp.h"
-#include "questionrun/CSentenceRow.h"
+
+#include <charconv>
 
 namespace question_run_steps {
 
@@ -180,6 +182,16 @@ int KakusuAt(const CKanjiDataList* table, int nPosition, const char* strWho) {
     return 0;
 }
 
+bool AnsweredRight(const std::vector<int>& ids, const std::vector<int>& chosen, int nNumber, bool bStrokeCount,
+                   const CKanjiDataList* table, const char* strWho) {
+    if (!InTable(ids, nNumber) || !InTable(chosen, nNumber)) return false;
+    const int id = ids[static_cast<std::size_t>(nNumber)];
+    const int a = chosen[static_cast<std::size_t>(nNumber)];
+    if (a == -1) return false;
+    if (bStrokeCount) return KakusuAt(table, id - CKanjiData::m_nStartIdNumber, strWho) == a;
+    return id == a + CKanjiData::m_nStartIdNumber;
+}
+
 void ShowQuestionSentence(const CKanjiYomiQuestionList* questions, int nSentence,
                           const std::function<std::string()>& kanji, const char* strWho) {
     const auto pieceTemplate = engine::Resources::loadTemplate("Prefabs/TestMojiPanel");
@@ -215,6 +227,20 @@ void DrawChoices(std::vector<int>& list, int nTotalCount, int nDrawLimit, const 
         for (int a = 0; a < tableSize && static_cast<int>(list.size()) < nTotalCount; ++a)
             if (accepted(a)) list.push_back(a);
     }
+}
+
+bool ParseDecimal(const std::string& strText, int& out) {
+    const char* first = strText.data();
+    const char* last = first + strText.size();
+    const auto [end, error] = std::from_chars(first, last, out);
+    return !strText.empty() && error == std::errc() && end == last;
+}
+
+bool ChoiceAnswer(engine::GameObject& button, std::size_t nLabelChild, int& answer, const char* strWho) {
+    auto* label = scene_access::ComponentOf<engine::Text>(scene_access::ChildAt(&button, nLabelChild, strWho), strWho);
+    if (label && ParseDecimal(label->text(), answer)) return true;
+    engine::Log::error(std::string(strWho) + ": choice " + button.name() + " holds no answer; press ignored");
+    return false;
 }
 
 void ShowKindPanels(std::size_t nQuestion, std::size_t nButtons, const char* strWho) {

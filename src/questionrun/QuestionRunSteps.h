@@ -12,6 +12,7 @@ class CKanjiDataList;
 class CKanjiYomiQuestionList;
 
 namespace engine {
+class GameObject;
 class Text;
 class Tween;
 } // namespace engine
@@ -68,6 +69,12 @@ template <class List> bool InTable(const List& list, int nPosition) {
 std::string KanjiAt(const CKanjiDataList* table, int nPosition, const char* strWho);
 int KakusuAt(const CKanjiDataList* table, int nPosition, const char* strWho);
 
+// Whether the answer chosen for question nNumber (chosen[nNumber]) is right for the kanji asked (ids[nNumber],
+// an identifier): with bStrokeCount its stroke count, otherwise its table position. False for no answer (-1) and
+// outside either list. The table must be in table order.
+bool AnsweredRight(const std::vector<int>& ids, const std::vector<int>& chosen, int nNumber, bool bStrokeCount,
+                   const CKanjiDataList* table, const char* strWho);
+
 // The reading question's sentence nSentence in "YomiQuestion", its kanji (asked for only when the sentence can
 // be shown) set apart; a log line when it cannot be shown.
 void ShowQuestionSentence(const CKanjiYomiQuestionList* questions, int nSentence,
@@ -79,6 +86,12 @@ void ClearQuestionSentence(const char* strWho);
 // (a broken random source or table) the rest is taken in table order.
 void DrawChoices(std::vector<int>& list, int nTotalCount, int nDrawLimit, const std::function<bool(int)>& accepted,
                  const char* strWho);
+
+// The whole text as a decimal integer; false for anything else.
+bool ParseDecimal(const std::string& strText, int& out);
+// The answer a choice button holds: the decimal text of its child nLabelChild; false, with a log line, when it holds
+// none.
+bool ChoiceAnswer(engine::GameObject& button, std::size_t nLabelChild, int& answer, const char* strWho);
 
 // Shows the kind's parts: child nQuestion of "Questions" and child nButtons of "SelectButtons".
 void ShowKindPanels(std::size_t nQuestion, std::size_t nButtons, const char* strWho);

@@ -386,14 +386,8 @@ void CTestManager::OutQuestionAnimationComplete() {
 }
 
 bool CTestManager::CheckQuestion(int nNumber) const {
-    if (nNumber < 0 || static_cast<std::size_t>(nNumber) >= m_nKanjiNumberList.size() ||
-        static_cast<std::size_t>(nNumber) >= m_nSelectKanjiNumberList.size())
-        return false;
-    const int id = m_nKanjiNumberList[static_cast<std::size_t>(nNumber)];
-    const int a = m_nSelectKanjiNumberList[static_cast<std::size_t>(nNumber)];
-    if (a == -1) return false;
-    if (m_nTestModeNumber == TestKindKakusuu) return KakusuAt(id - CKanjiData::m_nStartIdNumber) == a;
-    return id == a + CKanjiData::m_nStartIdNumber;
+    return question_run_steps::AnsweredRight(m_nKanjiNumberList, m_nSelectKanjiNumberList, nNumber,
+                                             m_nTestModeNumber == TestKindKakusuu, m_KanjiDataList.get(), kWho);
 }
 
 void CTestManager::RaiseKey(const std::string& strKey) {
