@@ -351,8 +351,23 @@ public:
         return true;
     }
 
+    // Lays the kept frame on the window, its bars in the background colour (nothing to do when drawing
+    // went straight into the window).
+    void compose(const SDL_Rect& view, Color background) {
+        if (direct_ || !texture_) return;
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_Rect kept{};
+        SDL_RenderGetViewport(renderer_, &kept);
+        SDL_RenderSetViewport(renderer_, nullptr);
+        const SDL_Color bg = toSdl(background);
+        SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
+        SDL_RenderClear(renderer_);
+        SDL_RenderCopy(renderer_, texture_.get(), nullptr, &view);
+        SDL_RenderSetViewport(renderer_, &kept);
+    }
+
     // Shows the frame: straight from the window's pixels, only the regions drawn again (canvas pixels; all
-    // of it when whole is set); else the kept frame laid on the window, its bars in the background colour.
+    // of it when whole is set); else the kept frame laid on the window.
     void present(const SDL_Rect& view, bool whole, const std::vector<PixelBox>& regions, Color background) {
         if (direct_) {
             SDL_RenderFlush(renderer_);
@@ -367,16 +382,10 @@ public:
             SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
             return;
         }
-        SDL_SetRenderTarget(renderer_, nullptr);
-        if (texture_) {
-            const SDL_Color bg = toSdl(background);
-            SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
-            SDL_RenderClear(renderer_);
-            const SDL_Rect all{0, 0, view.w, view.h};
-            SDL_RenderCopy(renderer_, texture_.get(), nullptr, &all);
-        }
+        compose(view, background);
         SDL_RenderPresent(renderer_);
     }
+
     bool direct() const { return direct_; }
 
 private:
@@ -952,21 +961,23 @@ std::vector<std::uint32_t> DrawListRenderer::readPixels(int& width, int& height)
     }
     width = height = 0;
     std::vector<std::uint32_t> pixels;
-    // The canvas's part of the window (a wide window's bars are not part of the frame).
-    SDL_SetRenderTarget(state_->renderer, state_->canvas.target());
+    // The whole window as it is seen, the bars beside or above the canvas included.
+    SDL_SetRenderTarget(state_->renderer, nullptr);
+    state_->canvas.compose(state_->viewport, state_->plan.hasLast() ? state_->plan.last().background : Color{});
     SDL_Rect view{};
     SDL_RenderGetViewport(state_->renderer, &view);
-    const int w = view.w;
-    const int h = view.h;
+    int w = 0;
+    int h = 0;
+    SDL_GetRendererOutputSize(state_->renderer, &w, &h);
     if (w <= 0 || h <= 0) {
         Log::error(std::string("renderer: no output to read: ") + SDL_GetError());
-        SDL_SetRenderTarget(state_->renderer, nullptr);
         return pixels;
     }
     pixels.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-    const bool read = SDL_RenderReadPixels(state_->renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) == 0;
-    SDL_SetRenderTarget(state_->renderer, nullptr);
-    if (!read) {
+    SDL_RenderSetViewport(state_->renderer, nullptr);
+    const int read = SDL_RenderReadPixels(state_->renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4);
+    SDL_RenderSetViewport(state_->renderer, &view);
+    if (read != 0) {
         Log::error(std::string("renderer: cannot read the frame: ") + SDL_GetError());
         pixels.clear();
         return pixels;

@@ -43,8 +43,8 @@ public:
     bool rastersPending() const;
     // Saves the frame drawn last as PNG; false (and a log line) on failure.
     bool saveScreenshot(const std::filesystem::path& file);
-    // Reads back the frame drawn last (drawn again whole only if its picture was lost): 0xAARRGGBB values
-    // row by row; empty on failure.
+    // Reads back the whole window as last drawn, the bars beside or above the canvas included (drawn again
+    // whole only if its picture was lost): 0xAARRGGBB values row by row; empty on failure.
     std::vector<std::uint32_t> readPixels(int& width, int& height);
     // Frames presented so far.
     int framesPresented() const;

@@ -9,7 +9,7 @@
 // The back key and the back buttons of the test run and the challenge run, which share their screen numbers
 // (ScreenIsCount, ScreenIsTest, ScreenIsResult) and their leaving steps (QuitInCount, QuitInTest,
 // ResultOutAnimation).
-namespace test_run_dispatch {
+namespace question_run_dispatch {
 
 // The back key: refused while the run or the dialog animates; on the count-down the run is left, on a question
 // the quit dialog opens (or an open one closes, then afterDialogClosedInQuestion runs), on the result screen an
@@ -19,7 +19,7 @@ void BackKey(Run& run, const engine::GuiEvent& event, AfterClose afterDialogClos
     if (!event.backKeyDown) return;
     CCommonDialgoBox* dialog = CCommonDialgoBox::Instance();
     if (run.m_IsAnimation || (dialog && dialog->m_IsAnimation)) return;
-    const bool dialogOpen = dialog && dialog->m_nDialogType != 0;
+    const bool dialogOpen = dialog && dialog->IsOpen();
     switch (run.m_nScreenNumber) {
     case Run::ScreenIsCount:
         CSoundManager::Instance().PlayClickSound();
@@ -65,4 +65,4 @@ template <class Run> bool BackButton(Run& run, const std::string& strName) {
     return false;
 }
 
-} // namespace test_run_dispatch
+} // namespace question_run_dispatch
