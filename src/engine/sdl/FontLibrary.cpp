@@ -59,8 +59,8 @@ FontLibrary::FontLibrary(const std::filesystem::path& file) {
         Log::error(std::string("font: SDL_ttf does not start: ") + TTF_GetError() + "; texts are not drawn");
         return;
     }
-    ttfStarted_ = true;
-    font_ = TTF_OpenFontIndex(file_.string().c_str(), 32, faceIndex_);
+    ttf_.started = true;
+    font_.reset(TTF_OpenFontIndex(file_.string().c_str(), 32, faceIndex_));
     if (!font_) {
         Log::error("font: cannot open " + file_.string() + ": " + TTF_GetError() + "; texts are not drawn");
         return;
@@ -70,22 +70,23 @@ FontLibrary::FontLibrary(const std::filesystem::path& file) {
     Log::info("font: " + file_.string() + " face " + std::to_string(faceIndex_));
 }
 
-FontLibrary::~FontLibrary() {
-    if (font_) TTF_CloseFont(font_);
-    if (ttfStarted_) TTF_Quit();
+FontLibrary::TtfSession::~TtfSession() {
+    if (started) TTF_Quit();
 }
+
+FontLibrary::~FontLibrary() = default;
 
 TTF_Font* FontLibrary::font(int pixelSize) {
     if (!available_) return nullptr;
     pixelSize = std::clamp(pixelSize, 1, 1024);
-    if (pixelSize == size_) return font_;
-    if (TTF_SetFontSize(font_, pixelSize) != 0) {
+    if (pixelSize == size_) return font_.get();
+    if (TTF_SetFontSize(font_.get(), pixelSize) != 0) {
         Log::error("font: cannot set " + file_.string() + " to size " + std::to_string(pixelSize) + ": " +
                    TTF_GetError());
         return nullptr;
     }
     size_ = pixelSize;
-    return font_;
+    return font_.get();
 }
 
 int FontLibrary::width(const std::string& text, int pixelSize) {

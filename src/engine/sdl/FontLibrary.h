@@ -4,8 +4,7 @@
 #include <unordered_map>
 #include <string>
 
-// SDL_ttf's font handle, declared as SDL_ttf declares it so this header needs no SDL header.
-typedef struct _TTF_Font TTF_Font;
+#include "engine/sdl/SdlPtrs.h"
 
 namespace engine::sdl {
 
@@ -41,8 +40,13 @@ private:
     std::filesystem::path file_;
     long faceIndex_ = 0;
     bool available_ = false;
-    bool ttfStarted_ = false;
-    TTF_Font* font_ = nullptr;
+    // SDL_ttf, started for the font and stopped after it is closed.
+    struct TtfSession {
+        bool started = false;
+        ~TtfSession();
+    };
+    TtfSession ttf_;
+    FontPtr font_;
     int size_ = 0;
     // Widths by size and text; forgotten all at once when it grows large.
     std::unordered_map<std::string, int> widths_;

@@ -1,6 +1,7 @@
 #include "engine/sdl/ImageFile.h"
 
 #include "engine/Log.h"
+#include "engine/sdl/SdlPtrs.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -17,26 +18,24 @@ bool writePng(const std::filesystem::path& file, const std::vector<std::uint32_t
     }
     std::error_code error;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), error);
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(pixels.data()), width, height,
-                                                              32, width * 4, SDL_PIXELFORMAT_ARGB8888);
+    SurfacePtr surface{SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(pixels.data()), width, height,
+                                                          32, width * 4, SDL_PIXELFORMAT_ARGB8888)};
     if (!surface) {
         Log::error("png: " + std::string(SDL_GetError()));
         return false;
     }
-    const bool ok = IMG_SavePNG(surface, file.string().c_str()) == 0;
+    const bool ok = IMG_SavePNG(surface.get(), file.string().c_str()) == 0;
     if (!ok) Log::error("png: cannot write " + file.string() + ": " + IMG_GetError());
-    SDL_FreeSurface(surface);
     return ok;
 }
 
 bool readPng(const std::filesystem::path& file, std::vector<std::uint32_t>& pixels, int& width, int& height) {
-    SDL_Surface* loaded = IMG_Load(file.string().c_str());
+    SurfacePtr loaded{IMG_Load(file.string().c_str())};
     if (!loaded) {
         Log::error("png: cannot read " + file.string() + ": " + IMG_GetError());
         return false;
     }
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(loaded);
+    SurfacePtr argb{SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0)};
     if (!argb) {
         Log::error("png: cannot convert " + file.string() + ": " + SDL_GetError());
         return false;
@@ -44,13 +43,12 @@ bool readPng(const std::filesystem::path& file, std::vector<std::uint32_t>& pixe
     width = argb->w;
     height = argb->h;
     pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    SDL_LockSurface(argb);
+    SDL_LockSurface(argb.get());
     for (int y = 0; y < height; ++y)
         std::memcpy(pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width),
                     static_cast<const std::uint8_t*>(argb->pixels) + static_cast<std::ptrdiff_t>(y) * argb->pitch,
                     static_cast<std::size_t>(width) * 4);
-    SDL_UnlockSurface(argb);
-    SDL_FreeSurface(argb);
+    SDL_UnlockSurface(argb.get());
     return true;
 }
 

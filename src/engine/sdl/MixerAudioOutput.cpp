@@ -30,8 +30,7 @@ MixerAudioOutput::MixerAudioOutput() {
 MixerAudioOutput::~MixerAudioOutput() {
     if (open_) {
         Mix_HaltChannel(-1);
-        for (auto& [file, chunk] : chunks_)
-            if (chunk) Mix_FreeChunk(chunk);
+        chunks_.clear();  // before the device closes
         Mix_CloseAudio();
     }
     if (subsystemStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -39,11 +38,12 @@ MixerAudioOutput::~MixerAudioOutput() {
 
 Mix_Chunk* MixerAudioOutput::chunk(const std::filesystem::path& file) {
     auto found = chunks_.find(file);
-    if (found != chunks_.end()) return found->second;
-    Mix_Chunk* loaded = Mix_LoadWAV(file.string().c_str());
+    if (found != chunks_.end()) return found->second.get();
+    ChunkPtr loaded{Mix_LoadWAV(file.string().c_str())};
     if (!loaded) Log::error("audio: cannot load " + file.string() + ": " + Mix_GetError() + "; it stays silent");
-    chunks_.emplace(file, loaded);
-    return loaded;
+    Mix_Chunk* made = loaded.get();
+    chunks_.emplace(file, std::move(loaded));
+    return made;
 }
 
 void MixerAudioOutput::playOneShot(const AudioClip& clip, float volume) {

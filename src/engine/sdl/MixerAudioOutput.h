@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <map>
 
-struct Mix_Chunk;
+#include "engine/sdl/SdlPtrs.h"
 
 namespace engine::sdl {
 
@@ -29,7 +29,7 @@ private:
     Mix_Chunk* chunk(const std::filesystem::path& file);
     bool open_ = false;
     bool subsystemStarted_ = false;
-    std::map<std::filesystem::path, Mix_Chunk*> chunks_;  // null: the file did not load
+    std::map<std::filesystem::path, ChunkPtr> chunks_;  // null: the file did not load
 };
 
 } // namespace engine::sdl

@@ -6,6 +6,8 @@
 
 namespace engine::sdl {
 
+void WindowDeleter::operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
+void RendererDeleter::operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
 void SurfaceDeleter::operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
 void TextureDeleter::operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
 void RWopsDeleter::operator()(SDL_RWops* file) const { SDL_RWclose(file); }

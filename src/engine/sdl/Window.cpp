@@ -45,7 +45,7 @@ Window::Window(const WindowOptions& options) {
         Log::error(std::string("window: SDL does not start: ") + SDL_GetError());
         return;
     }
-    started_ = true;
+    video_.started = true;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     const bool fit = options.fitDisplay && !offscreen_;
     // A fitted window is opened where it is to stay, so the window manager has no other place to put it.
@@ -56,30 +56,30 @@ Window::Window(const WindowOptions& options) {
     if (usableKnown) place = placeWindow({usable.x, usable.y, usable.w, usable.h}, kGuessedFrame);
     // HiDPI: on a screen that scales, the output has more pixels than the window has points, and the canvas
     // is drawn at the output's pixels rather than enlarged from fewer.
-    window_ = SDL_CreateWindow(options.title.c_str(), place.x, place.y, place.width, place.height,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!window_) {
+    window_.reset(SDL_CreateWindow(options.title.c_str(), place.x, place.y, place.width, place.height,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI));
+    if (!window_.get()) {
         Log::error(std::string("window: cannot open a window: ") + SDL_GetError());
         return;
     }
-    if (!offscreen_) SDL_ShowWindow(window_);
+    if (!offscreen_) SDL_ShowWindow(window_.get());
     if (usableKnown) fitToDisplay(usable);
-    SDL_SetWindowMinimumSize(window_, 64, 64);
-    renderer_ = SDL_CreateRenderer(window_, -1, offscreen_ ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED);
-    if (renderer_ && drawsWithSoftwareGl(renderer_)) {
+    SDL_SetWindowMinimumSize(window_.get(), 64, 64);
+    renderer_.reset(
+        SDL_CreateRenderer(window_.get(), -1, offscreen_ ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED));
+    if (renderer_ && drawsWithSoftwareGl(renderer_.get())) {
         Log::info("window: OpenGL draws on the CPU here; SDL's software renderer draws instead");
-        SDL_DestroyRenderer(renderer_);
-        renderer_ = nullptr;
+        renderer_.reset();
         // Straight into the window's pixels, not through a GL texture that is again drawn on the CPU.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     }
-    if (!renderer_ && !offscreen_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer_) {
+    if (!renderer_ && !offscreen_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+    if (!renderer_.get()) {
         Log::error(std::string("window: no renderer: ") + SDL_GetError());
         return;
     }
     SDL_RendererInfo info{};
-    SDL_GetRendererInfo(renderer_, &info);
+    SDL_GetRendererInfo(renderer_.get(), &info);
     placeViewport();
     int w = 0;
     int h = 0;
@@ -90,16 +90,16 @@ Window::Window(const WindowOptions& options) {
     frameStart_ = SDL_GetPerformanceCounter();
 }
 
-Window::~Window() {
-    if (renderer_) SDL_DestroyRenderer(renderer_);
-    if (window_) SDL_DestroyWindow(window_);
-    if (started_) SDL_Quit();
+Window::VideoSession::~VideoSession() {
+    if (started) SDL_Quit();
 }
+
+Window::~Window() = default;
 
 void Window::outputSize(int& width, int& height) const {
     width = height = 0;
-    if (renderer_ && SDL_GetRendererOutputSize(renderer_, &width, &height) == 0) return;
-    if (window_) SDL_GetWindowSize(window_, &width, &height);
+    if (renderer_ && SDL_GetRendererOutputSize(renderer_.get(), &width, &height) == 0) return;
+    if (window_.get()) SDL_GetWindowSize(window_.get(), &width, &height);
 }
 
 void Window::size(int& width, int& height) const {
@@ -108,8 +108,8 @@ void Window::size(int& width, int& height) const {
 }
 
 bool Window::shown() const {
-    if (offscreen_ || !window_) return true;
-    return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) == 0;
+    if (offscreen_ || !window_.get()) return true;
+    return (SDL_GetWindowFlags(window_.get()) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) == 0;
 }
 
 bool Window::usableArea(SDL_Rect& usable) {
@@ -127,7 +127,7 @@ void Window::fitToDisplay(const SDL_Rect& usable) const {
     for (int tries = 0; tries < 20; ++tries) {
         SDL_PumpEvents();
         FrameBorders known;
-        if (SDL_GetWindowBordersSize(window_, &known.top, &known.left, &known.bottom, &known.right) == 0 &&
+        if (SDL_GetWindowBordersSize(window_.get(), &known.top, &known.left, &known.bottom, &known.right) == 0 &&
             known.top + known.left + known.bottom + known.right > 0) {
             frame = known;
             break;
@@ -135,8 +135,8 @@ void Window::fitToDisplay(const SDL_Rect& usable) const {
         SDL_Delay(10);
     }
     const PixelRect place = placeWindow({usable.x, usable.y, usable.w, usable.h}, frame);
-    SDL_SetWindowSize(window_, place.width, place.height);
-    SDL_SetWindowPosition(window_, place.x, place.y);
+    SDL_SetWindowSize(window_.get(), place.width, place.height);
+    SDL_SetWindowPosition(window_.get(), place.x, place.y);
     Log::info("window: " + std::to_string(place.width) + "x" + std::to_string(place.height) + " at " +
               std::to_string(place.x) + "," + std::to_string(place.y) + " fits the display's usable area " +
               std::to_string(usable.w) + "x" + std::to_string(usable.h) + " at " + std::to_string(usable.x) + "," +
@@ -154,9 +154,9 @@ void Window::placeViewport() {
     viewY_ = view.y;
     viewWidth_ = view.width;
     viewHeight_ = view.height;
-    if (!renderer_) return;
+    if (!renderer_.get()) return;
     const SDL_Rect rect{view.x, view.y, view.width, view.height};
-    if (SDL_RenderSetViewport(renderer_, &rect) != 0)
+    if (SDL_RenderSetViewport(renderer_.get(), &rect) != 0)
         Log::warning(std::string("window: cannot place the canvas in the window: ") + SDL_GetError());
 }
 
@@ -177,7 +177,7 @@ FrameInput Window::pollEvents(bool& sizeChanged) {
     // The engine's screen is the canvas's part of the output, in output pixels; the pointer comes in points.
     int pointsWide = 0;
     int pointsHigh = 0;
-    if (window_) SDL_GetWindowSize(window_, &pointsWide, &pointsHigh);
+    if (window_.get()) SDL_GetWindowSize(window_.get(), &pointsWide, &pointsHigh);
     int pixelsWide = 0;
     int pixelsHigh = 0;
     outputSize(pixelsWide, pixelsHigh);
@@ -243,7 +243,7 @@ void Window::handle(const SDL_Event& event, bool& sizeChanged) {
         // Touch positions are 0..1 across the window: in window points here, like the mouse's.
         int w = 0;
         int h = 0;
-        if (window_) SDL_GetWindowSize(window_, &w, &h);
+        if (window_.get()) SDL_GetWindowSize(window_.get(), &w, &h);
         const float x = event.tfinger.x * static_cast<float>(w);
         const float y = event.tfinger.y * static_cast<float>(h);
         if (event.type == SDL_FINGERDOWN) {

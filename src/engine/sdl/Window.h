@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Input.h"
+#include "engine/sdl/SdlPtrs.h"
 
 #include <cstdint>
 #include <string>
@@ -37,7 +38,7 @@ public:
 
     bool ok() const { return renderer_ != nullptr; }
     bool offscreen() const { return offscreen_; }
-    SDL_Renderer* renderer() const { return renderer_; }
+    SDL_Renderer* renderer() const { return renderer_.get(); }
     // The size in pixels of the part of the window the canvas is drawn in (the whole drawable area, less
     // the bars of a window wider than 3:4 or taller than 9:20).
     void size(int& width, int& height) const;
@@ -64,15 +65,20 @@ private:
     void fitToDisplay(const SDL_Rect& usable) const;
     // Draws the canvas into the centred part of the window that has a supported shape.
     void placeViewport();
-    SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
+    // SDL itself, started by the window and stopped after its window and renderer are gone.
+    struct VideoSession {
+        bool started = false;
+        ~VideoSession();
+    };
+    VideoSession video_;
+    WindowPtr window_;
+    RendererPtr renderer_;
     bool offscreen_ = false;
     bool keepCanvasShape_ = true;
     int viewX_ = 0;  // where the canvas's part of the window starts, in pixels
     int viewY_ = 0;
     int viewWidth_ = 0;
     int viewHeight_ = 0;
-    bool started_ = false;
     // Pointer state: the mouse or the first finger down is the primary pointer.
     bool held_ = false;
     bool releaseNextFrame_ = false;  // a press and release inside one frame: held for this frame, then up
