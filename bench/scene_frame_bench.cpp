@@ -201,7 +201,7 @@ constexpr SceneChange kChanges[] = {
     {"WritePractice", "ModoruButton", "KanjiSelect", 2.5},
     {"KanjiSelect", "ModoruButton", "MainMenu", 2.5},
     {"TestMenu", "yomi_button", "Test", 3.0},
-    {"ChallengeMenu", "KanjiYomiButton", "Challenge", 4.0},
+    {"ChallengeMenu", "KanjiYomiButton", "Challenge", 8.0},
 };
 
 void BM_SceneChange(benchmark::State& state, SceneChange change, ScreenSize size) {

@@ -31,10 +31,19 @@ cpu() {
         --data-dir "$work/data" "$@" > "$work/log" 2>&1 || { cat "$work/log"; exit 1; }
     awk '{print $1 + $2}' "$work/time"
 }
-printf 'wait 2.5\nquit\n' > "$work/short.script"
-printf 'wait 2.5\nframes 600\nquit\n' > "$work/long.script"
-echo "size $size: CPU ms per frame of each screen, 600 frames after 2.5 s"
+# Each screen once it has come in: the menus after their opening animations, the challenge menu with its
+# figures in, a test and a challenge at their first question after the count-down (as the benchmarks).
+settle() {
+    case $1 in
+    ChallengeMenu) echo 5.0 ;;
+    Test | Challenge) echo 8.0 ;;
+    *) echo 2.5 ;;
+    esac
+}
+echo "size $size: CPU ms per frame of each screen, 600 frames once it has come in"
 for scene in ${TOUR_SCENES:-MainMenu KanjiSelect WritePractice TestMenu Test ChallengeMenu Challenge}; do
+    printf 'wait %s\nquit\n' "$(settle "$scene")" > "$work/short.script"
+    printf 'wait %s\nframes 600\nquit\n' "$(settle "$scene")" > "$work/long.script"
     short=$(cpu --scene "$scene" --script "$work/short.script")
     long=$(cpu --scene "$scene" --script "$work/long.script")
     awk -v s="$short" -v l="$long" -v n="$scene" 'BEGIN { printf "  %-14s %.2f\n", n, (l - s) * 1000 / 600 }'
