@@ -269,6 +269,31 @@ TEST_F(Drawing, SpritesDrawAndADamagedOneIsAPlainRectangle) {
     EXPECT_EQ(failures, 1) << "a damaged sprite is reported once";
 }
 
+// A sprite is rasterised at the size it is drawn, off the frame loop, and kept at one size: a frame that
+// needs a raster it lacks waits for it, a size that settles replaces the stand-ins of the sizes before,
+// and the first frame of another scene lets go of what the scene before showed.
+TEST_F(Drawing, ASpriteKeepsOneRasterOfItsDrawnSizeAndAGoneScenesRastersAreReleased) {
+    auto flower = std::make_shared<Sprite>(Sprite{"Object/Flower", kResources / "Object" / "Flower.svg"});
+    auto badge = std::make_shared<Sprite>(Sprite{"Object/Badge", kResources / "Object" / "Badge.png"});
+    auto l = list();
+    l.commands.push_back(DrawImage{flower, {1, 1, 1, 1}, {-100.0f, 0.0f}, {128.0f, 128.0f}, 0.0f});
+    draw(l);
+    EXPECT_GT(red(at(100, 100)), 230);  // drawn in the first frame: it waited for its raster
+    // Growing frame by frame, then settling at 160.
+    for (float side : {136.0f, 144.0f, 152.0f, 160.0f, 160.0f, 160.0f}) {
+        std::get<DrawImage>(l.commands[0]).size = {side, side};
+        draw(l);
+        while (renderer->rastersPending()) draw(l);
+    }
+    draw(l);
+    EXPECT_EQ(renderer->rasterPixels(), 160u * 160u);
+    auto next = list();
+    next.scene = l.scene + 1;
+    next.commands.push_back(DrawImage{badge, {1, 1, 1, 1}, {100.0f, 0.0f}, {40.0f, 40.0f}, 0.0f});
+    draw(next);
+    EXPECT_EQ(renderer->rasterPixels(), 40u * 40u);
+}
+
 // Only what changed is drawn: a still frame is neither drawn nor presented, a moved square leaves nothing
 // behind, and a window that cannot be seen is not drawn at all.
 TEST_F(Drawing, AStillFrameIsNotDrawnAndAMovedSquareLeavesNoTrace) {

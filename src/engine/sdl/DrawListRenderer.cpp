@@ -953,6 +953,8 @@ int DrawListRenderer::framesPresented() const { return state_->presented; }
 
 bool DrawListRenderer::rastersPending() const { return state_->sprites.busy(); }
 
+std::size_t DrawListRenderer::rasterPixels() const { return state_->sprites.pixelCount(); }
+
 std::vector<std::uint32_t> DrawListRenderer::readPixels(int& width, int& height) {
     // The canvas keeps the last frame; it is drawn again only when it was lost (a resize) or never drawn.
     if (!state_->pictureKept && state_->plan.hasLast()) {

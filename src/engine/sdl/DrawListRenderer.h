@@ -41,6 +41,8 @@ public:
     void setShown(bool shown);
     // Whether sprite rasters are being made (a frame may still change without its draw list changing).
     bool rastersPending() const;
+    // Pixels held in sprite rasters (what memory the sprites shown take).
+    std::size_t rasterPixels() const;
     // Saves the frame drawn last as PNG; false (and a log line) on failure.
     bool saveScreenshot(const std::filesystem::path& file);
     // Reads back the whole window as last drawn, the bars beside or above the canvas included (drawn again

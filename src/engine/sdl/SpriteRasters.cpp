@@ -337,10 +337,10 @@ void SpriteRasters::endFrame(std::uint64_t keepFrames) {
     sizesThisFrame_.clear();
     for (auto it = rasters_.begin(); it != rasters_.end();) {
         auto& list = it->second;
-        // A file drawn this frame keeps only the sizes drawn this frame or the last (a stand-in goes once
-        // its own size is there); one not drawn keeps its rasters for a while.
+        // A file drawn this frame keeps only the sizes drawn this frame (a stand-in goes once its own size
+        // is there); one not drawn keeps its rasters for a while.
         const bool drawn = std::any_of(list.begin(), list.end(), [&](const Raster& r) { return r.lastUsed == frame_; });
-        const std::uint64_t keep = drawn ? 1 : keepFrames;
+        const std::uint64_t keep = drawn ? 0 : keepFrames;
         std::erase_if(list, [&](const Raster& r) { return frame_ - r.lastUsed > keep; });
         it = list.empty() ? rasters_.erase(it) : std::next(it);
     }
