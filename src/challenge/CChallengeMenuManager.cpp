@@ -7,6 +7,7 @@
 #include "engine/PreferenceStore.h"
 #include "engine/Tween.h"
 #include "engine/Ui.h"
+#include "services/ButtonPressScript.h"
 #include "services/CCommonDialgoBox.h"
 #include "services/CSoundManager.h"
 #include "services/CTextManager.h"
@@ -268,7 +269,7 @@ void CChallengeMenuManager::OutAnimationComplete() {
 void CChallengeMenuManager::onGui(const engine::GuiEvent& event) {
     if (!event.backKeyDown) return;
     CCommonDialgoBox* dialog = CCommonDialgoBox::Instance();
-    if (m_bAnimation || (dialog && dialog->m_IsAnimation)) return;
+    if (m_bAnimation || (dialog && dialog->m_IsAnimation) || button_press::AnyPressPending()) return;
     if (m_nState == 1) {
         if (dialog && dialog->m_nDialogType != 0) {
             dialog->ClosePanel();

@@ -9,6 +9,7 @@
 #include "engine/Ui.h"
 #include "menu/MenuSceneAccess.h"
 #include "sdk/AdvertSdk.h"
+#include "services/ButtonPressScript.h"
 #include "services/CCommonDialgoBox.h"
 #include "services/CSoundManager.h"
 #include "services/CTextManager.h"
@@ -169,7 +170,7 @@ void CMainMenuManager::goNextScene() {
 void CMainMenuManager::onGui(const engine::GuiEvent& event) {
     if (!event.backKeyDown) return;
     CCommonDialgoBox* dialog = CCommonDialgoBox::Instance();
-    if ((dialog && dialog->m_IsAnimation) || m_IsAnimation) return;
+    if ((dialog && dialog->m_IsAnimation) || m_IsAnimation || button_press::AnyPressPending()) return;
     if (dialog && dialog->m_nDialogType != 0) {
         dialog->ClosePanel();
         // The worksheet sample belongs to the worksheet dialog and leaves with it, however it closes.

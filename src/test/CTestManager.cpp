@@ -46,7 +46,11 @@ std::string Text(const char* strId) { return CTextManager::Instance().GetTextObj
 
 CTestManager::CTestManager() {
     registerMethod("StartTimerProgressBar", [this] { StartTimerProgressBar(); });
-    registerMethod("TestContinue", [this] { TestContinue(); });
+    // The delayed continue after the back key closed the quit dialog: a dialog open again by then keeps the
+    // question waiting for its answer.
+    registerMethod("TestContinue", [this] {
+        if (!CCommonDialgoBox::IsShowing()) TestContinue();
+    });
     registerMethod("TestEndSoundPlay", [this] { TestEndSoundPlay(); });
     registerMethod("ResultInAnimation", [this] { ResultInAnimation(); });
 }
@@ -416,6 +420,8 @@ void CTestManager::QuitInCount() {
 void CTestManager::QuitInCountAnimationComplete() { engine::Engine::get().loadScene("TestMenu"); }
 
 void CTestManager::QuitInTest() {
+    // A continue still due from the last closing of this dialog would start the bar behind the new one.
+    cancelInvoke("TestContinue");
     if (engine::GameObject* bar = FindSceneObject("TimerProgressBar", kWho)) engine::tween::pause(*bar);
     CCommonDialgoBox* dialog = CCommonDialgoBox::Instance();
     if (!dialog) {

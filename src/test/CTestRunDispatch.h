@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "services/ButtonPressScript.h"
 #include "services/CCommonDialgoBox.h"
 #include "services/CSoundManager.h"
 
@@ -18,7 +19,8 @@ template <class Run, class AfterClose>
 void BackKey(Run& run, const engine::GuiEvent& event, AfterClose afterDialogClosedInQuestion) {
     if (!event.backKeyDown) return;
     CCommonDialgoBox* dialog = CCommonDialgoBox::Instance();
-    if (run.m_IsAnimation || (dialog && dialog->m_IsAnimation)) return;
+    // A button's press whose action is still due decides first: the key would change the screen under it.
+    if (run.m_IsAnimation || (dialog && dialog->m_IsAnimation) || button_press::AnyPressPending()) return;
     const bool dialogOpen = dialog && dialog->m_nDialogType != 0;
     switch (run.m_nScreenNumber) {
     case Run::ScreenIsCount:
