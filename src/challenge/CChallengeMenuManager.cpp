@@ -236,6 +236,11 @@ void CChallengeMenuManager::DataLoadAnimationComplete() {
     m_nState = 1;
 }
 
+void CChallengeMenuManager::LeaveTo(int nTestMode) {
+    m_nTestMode = nTestMode;
+    OutAnimation();
+}
+
 void CChallengeMenuManager::OutAnimation() {
     // Once leaving, a second request (a dialog's button pressed after the back key) changes nothing.
     if (m_bLeaving) return;
@@ -271,7 +276,7 @@ void CChallengeMenuManager::onGui(const engine::GuiEvent& event) {
     CCommonDialgoBox* dialog = CCommonDialgoBox::Instance();
     if (m_bAnimation || (dialog && dialog->m_IsAnimation) || button_press::AnyPressPending()) return;
     if (m_nState == 1) {
-        if (dialog && dialog->m_nDialogType != 0) {
+        if (dialog && dialog->IsOpen()) {
             dialog->ClosePanel();
             return;
         }

@@ -146,7 +146,7 @@ void CWritePracticeLine::update() {
     if (!m_isMousePressed) return;
 
     const int result = checker->CheckTuukaPoint(m_nWriteCount, m_vecMousePos);
-    if (result == 2) {
+    if (result == CKanjiKakijunChecker::TuukaComplete) {
         m_isMousePressed = false;
         m_IsPlayed = false;
         MouseUp();
@@ -155,7 +155,7 @@ void CWritePracticeLine::update() {
         FollowFinger(world, input);
         return;
     }
-    if (result == 1) {
+    if (result == CKanjiKakijunChecker::TuukaGoOn) {
         if (!m_IsPlayed) CSoundManager::Instance().PlayTouchMoveSound();
         m_IsPlayed = true;
         AddPoint({world.x, world.y, kPointZ});
@@ -203,7 +203,7 @@ void CWritePracticeLine::RefuseStroke() {
     m_IsPlayed = false;
     StopParticle();
     LineReset();
-    if (CKanjiKakijunChecker* checker = CKanjiKakijunChecker::Instance()) checker->m_nNowTuukaPointNumber = 0;
+    if (CKanjiKakijunChecker* checker = CKanjiKakijunChecker::Instance()) checker->ResetTuukaPoint();
 }
 
 void CWritePracticeLine::CancelStroke() {
@@ -213,7 +213,7 @@ void CWritePracticeLine::CancelStroke() {
     m_IsPlayed = false;
     StopParticle();
     LineReset();
-    if (CKanjiKakijunChecker* checker = CKanjiKakijunChecker::Instance()) checker->m_nNowTuukaPointNumber = 0;
+    if (CKanjiKakijunChecker* checker = CKanjiKakijunChecker::Instance()) checker->ResetTuukaPoint();
 }
 
 void CWritePracticeLine::HideCrackers() {

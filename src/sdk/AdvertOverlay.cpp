@@ -11,20 +11,12 @@ using engine::Color;
 using engine::GameObject;
 using engine::Vec2;
 
-// A quiet palette: off-white surfaces, a soft rule and slate-grey lettering.
-constexpr Color kSurface{0.984f, 0.980f, 0.969f, 1.0f};   // #FBFAF7
-constexpr Color kPanel{0.945f, 0.953f, 0.965f, 1.0f};     // #F1F3F6
-constexpr Color kRule{0.851f, 0.871f, 0.890f, 1.0f};      // #D9DEE3
-constexpr Color kLettering{0.290f, 0.345f, 0.400f, 1.0f}; // #4A5866
-constexpr Color kQuiet{0.420f, 0.467f, 0.522f, 1.0f};     // #6B7785
-constexpr Color kButton{1.0f, 1.0f, 1.0f, 1.0f};
+using namespace overlay_parts;  // the palette and the building blocks
+constexpr Color kPanel{0.945f, 0.953f, 0.965f, 1.0f};  // #F1F3F6
 
 constexpr float kCloseSize = 104.0f;
 constexpr float kCloseMargin = 40.0f;
 
-using overlay_parts::child;
-using overlay_parts::label;
-using overlay_parts::rectangle;
 
 Vec2 visibleArea() {
     auto& engine = engine::Engine::get();

@@ -15,15 +15,10 @@ using engine::Color;
 using engine::GameObject;
 using engine::Vec2;
 
-// A quiet palette: a dimmed backdrop, an off-white panel, slate-grey lettering and a pale band for the
-// player's own row.
+using namespace overlay_parts;  // the palette and the building blocks
+// Beside the stand-ins' palette: a dimmed backdrop and a pale band for the player's own row.
 constexpr Color kBackdrop{0.184f, 0.231f, 0.349f, 0.55f};  // #2F3B59
-constexpr Color kSurface{0.984f, 0.980f, 0.969f, 1.0f};    // #FBFAF7
-constexpr Color kRule{0.851f, 0.871f, 0.890f, 1.0f};       // #D9DEE3
 constexpr Color kOwnRow{0.878f, 0.925f, 0.976f, 1.0f};     // #E0ECF9
-constexpr Color kLettering{0.290f, 0.345f, 0.400f, 1.0f};  // #4A5866
-constexpr Color kQuiet{0.420f, 0.467f, 0.522f, 1.0f};      // #6B7785
-constexpr Color kButton{1.0f, 1.0f, 1.0f, 1.0f};
 
 constexpr float kPanelWidth = 620.0f;
 constexpr float kPanelHeight = 980.0f;
@@ -33,9 +28,6 @@ constexpr float kCloseSize = 96.0f;
 // The top rows and one more for the player's own row when it is not among them.
 constexpr std::size_t kSlots = GamesServices::kScreenRows + 1;
 
-using overlay_parts::child;
-using overlay_parts::label;
-using overlay_parts::rectangle;
 
 void setLabel(GameObject* row, std::size_t index, const std::string& text) {
     if (!row) return;

@@ -33,15 +33,15 @@ CCommonDialgoBox* CCommonDialgoBox::Instance() {
 
 bool CCommonDialgoBox::IsShowing() {
     if (auto live = modalPanel.lock(); live && live->owner() && !live->owner()->destroyed())
-        return live->m_nDialogType != 0;
+        return live->IsOpen();
     auto* found = engine::Engine::get().findComponent<CCommonDialgoBox>();
     if (!found) return false;
     modalPanel = std::static_pointer_cast<CCommonDialgoBox>(found->shared_from_this());
-    return found->m_nDialogType != 0;
+    return found->IsOpen();
 }
 
 void CCommonDialgoBox::awake() {
-    m_nDialogType = 0;
+    m_nDialogType = DialogNone;
     m_IsAnimation = false;
 
     engine::GameObject* self = &gameObject();
@@ -87,7 +87,7 @@ bool CCommonDialgoBox::WaitForPress(std::function<void(CCommonDialgoBox&)> show)
     return true;
 }
 
-bool CCommonDialgoBox::BeginOpen(int nDialogType, float falpha) {
+bool CCommonDialgoBox::BeginOpen(DialogType nDialogType, float falpha) {
     if (m_IsAnimation) return false;  // dropped: the dialog on screen keeps its texts and events
     if (!Ready("show a dialog")) return false;
     m_IsAnimation = true;
@@ -129,7 +129,7 @@ void CCommonDialgoBox::SetButton(engine::Button& button, const Event& event) {
 void CCommonDialgoBox::ButtonPressed(unsigned nOpen, const Event& event) {
     // One press per opening acts: a quick second tap, a tap while the dialog closes or a tap on the buttons of an
     // earlier dialog does nothing, so an event never runs twice for one question asked.
-    if (nOpen != m_nOpenCount || m_nDialogType == 0 || m_bButtonActed) return;
+    if (nOpen != m_nOpenCount || !IsOpen() || m_bButtonActed) return;
     m_bButtonActed = true;
     if (event) event();
     if (nOpen != m_nOpenCount) return;  // the event showed a new dialog, which stays
@@ -148,7 +148,7 @@ void CCommonDialgoBox::ShowDialogBox(const std::string& strTitle, const std::str
                                      const std::string& strOkButtonName, Event OkEvent, float falpha) {
     if (WaitForPress([=](CCommonDialgoBox& box) { box.ShowDialogBox(strTitle, strNaiyou, strOkButtonName, OkEvent, falpha); }))
         return;
-    if (!BeginOpen(1, falpha)) return;
+    if (!BeginOpen(DialogOneButton, falpha)) return;
     SetButton(*m_OkButton, OkEvent);
     m_TextTitle->setText(strTitle);
     m_TextNaiyou->setText(strNaiyou);
@@ -168,7 +168,7 @@ void CCommonDialgoBox::ShowDialogBox(const std::string& strTitle, const std::str
             box.ShowDialogBox(strTitle, strNaiyou, strYesButtonName, strNoButtonName, YesEvent, NoEvent, falpha);
         }))
         return;
-    if (!BeginOpen(2, falpha)) return;
+    if (!BeginOpen(DialogTwoButtons, falpha)) return;
     SetButton(*m_YesButton, YesEvent);
     SetButton(*m_NoButton, NoEvent);
     m_TextTitle->setText(strTitle);
@@ -182,7 +182,7 @@ void CCommonDialgoBox::ClosePanel() {
     if (!Ready("close")) return;
     m_IsAnimation = true;
     CSoundManager::Instance().PlayClickSound();
-    m_nDialogType = 0;
+    m_nDialogType = DialogNone;
     // The screen takes presses again at once, while the close still animates.
     m_Backdrop->setRaycastTarget(false);
     engine::tween::scale(*m_Panel, {0.0f, 0.0f, 0.0f}, kCloseScaleSeconds);

@@ -5,23 +5,9 @@
 
 namespace {
 
-using challenge_tests::ChallengeSceneTest;
-
 constexpr const char* kClickSound = "Raw/click";
 
-struct ChallengeMenuTest : ChallengeSceneTest {
-    void start() {
-        ASSERT_TRUE(harness.loadScene("ChallengeMenu"));
-        harness.step();
-    }
-    // Started, signed in, both boards loaded and in.
-    void startAndSettle() {
-        start();
-        ASSERT_TRUE(harness.stepUntil([this] { return manager().m_nState == 1; }, 8.0));
-    }
-    CChallengeMenuManager& manager() { return component<CChallengeMenuManager>("ChallengeMenuManager"); }
-    CCommonDialgoBox& dialog() { return component<CCommonDialgoBox>("CommonDialogBox"); }
-    std::string text(const std::string& id) { return CTextManager::Instance().GetTextObject(id); }
+struct ChallengeMenuTest : challenge_tests::ChallengeMenuTest {
     int fontSize(const std::string& objectName) { return component<engine::Text>(objectName).fontSize(); }
     float worldY(const std::string& objectName) {
         engine::GameObject* object = harness.find(objectName);

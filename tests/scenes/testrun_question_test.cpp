@@ -4,7 +4,7 @@
 #include "test/testrun_support.h"
 
 #include "data/CKanjiYomiQuestionList.h"
-#include "test/CTestRunSteps.h"
+#include "questionrun/QuestionRunSteps.h"
 #include "engine/Utf.h"
 
 #include <set>
@@ -133,7 +133,7 @@ TEST_F(TestRunTest, ChoicesCompletedInTableOrderReachTheLastKanjiOfTheTable) {
     const int last = CKanjiData::m_nMaxKanjiCount - 1;
     std::vector<int> list;
     random->queue.assign(200, 0);
-    test_run_steps::DrawChoices(list, 2, 50, [&](int a) { return (a == 0 && list.empty()) || a == last; }, "test");
+    question_run_steps::DrawChoices(list, 2, 50, [&](int a) { return (a == 0 && list.empty()) || a == last; }, "test");
     EXPECT_EQ(list, (std::vector<int>{0, last}));
     EXPECT_TRUE(harness.log().contains("choices completed in table order"));
 }

@@ -10,7 +10,7 @@
 // The back key and the back buttons of the test run and the challenge run, which share their screen numbers
 // (ScreenIsCount, ScreenIsTest, ScreenIsResult) and their leaving steps (QuitInCount, QuitInTest,
 // ResultOutAnimation).
-namespace test_run_dispatch {
+namespace question_run_dispatch {
 
 // The back key: refused while the run or the dialog animates; on the count-down the run is left, on a question
 // the quit dialog opens (or an open one closes, then afterDialogClosedInQuestion runs), on the result screen an
@@ -21,7 +21,7 @@ void BackKey(Run& run, const engine::GuiEvent& event, AfterClose afterDialogClos
     CCommonDialgoBox* dialog = CCommonDialgoBox::Instance();
     // A button's press whose action is still due decides first: the key would change the screen under it.
     if (run.m_IsAnimation || (dialog && dialog->m_IsAnimation) || button_press::AnyPressPending()) return;
-    const bool dialogOpen = dialog && dialog->m_nDialogType != 0;
+    const bool dialogOpen = dialog && dialog->IsOpen();
     switch (run.m_nScreenNumber) {
     case Run::ScreenIsCount:
         CSoundManager::Instance().PlayClickSound();
@@ -67,4 +67,4 @@ template <class Run> bool BackButton(Run& run, const std::string& strName) {
     return false;
 }
 
-} // namespace test_run_dispatch
+} // namespace question_run_dispatch
