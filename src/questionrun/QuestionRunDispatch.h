@@ -67,4 +67,11 @@ template <class Run> bool BackButton(Run& run, const std::string& strName) {
     return false;
 }
 
+// True for a press on a choice of the grids while no question is on screen (the count-down, the result): such a
+// press could answer nothing, so it is refused before it sounds.
+template <class Run> bool ChoiceOffItsQuestion(const Run& run, const std::string& strName) {
+    const bool choice = strName.rfind("Level", 0) == 0 && strName.find("Selecter") != std::string::npos;
+    return choice && run.m_nScreenNumber != Run::ScreenIsTest;
+}
+
 } // namespace question_run_dispatch

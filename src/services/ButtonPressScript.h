@@ -51,6 +51,18 @@ inline void AfterPress(std::function<void()> work) {
     pending().afterPress.push_back(std::move(work));
 }
 
+// A callback (an answer that comes in on its own time) that, should it come during a press, runs once the press
+// has ended: the press acts on the screen it was made on, and the answer then finds the screen as it is.
+template <class... Args, class F> auto AfterPressOnly(F callback) {
+    return [callback](Args... args) {
+        if (!MustWaitForPress()) {
+            callback(args...);
+            return;
+        }
+        AfterPress([callback, args...] { callback(args...); });
+    };
+}
+
 // Runs the work that waited for the press that has just ended.
 inline void PressEnded() {
     auto waiting = std::move(pending().afterPress);

@@ -207,6 +207,14 @@ void CTestManager::StartCountDown() {
 }
 
 void CTestManager::CountComplete() {
+    // A press still due on the count-down screen (its back button) acts there first; the first question comes
+    // after it, unless that press is leaving the run.
+    if (button_press::MustWaitForPress()) {
+        button_press::AfterPress(WhileAlive(*this, [this] {
+            if (!m_IsAnimation) CountComplete();
+        }));
+        return;
+    }
     m_nScreenNumber = ScreenIsTest;
     question_run_steps::EndCountDown(kBottomBarShownY, kWho);
     SetQuestion();

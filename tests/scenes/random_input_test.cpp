@@ -3,7 +3,8 @@
 // square, back keys and waits at random frame offsets, with random stored progress, games-service failures and
 // adverts that fill or not.
 // It checks what must hold whatever the timing:
-// - a button's action never runs while a dialog is open;
+// - a button's action never runs while a dialog is open, and a press that animated and sounded is never
+//   dropped when its action falls due;
 // - a dialog takes all input: strokes and taps thrown at the screen behind an open dialog change nothing there
 //   (no stroke drawn, counted or sounded, no answer taken, no button action);
 // - the screen is never stuck: after a random run of steps, the back key and the buttons a child would try
@@ -536,6 +537,13 @@ TEST_P(RandomInputTest, Holds) {
     for (int e = 0; e < episodes && !HasFatalFailure(); ++e) episode(draw(1, scene == "Test" || scene == "Challenge" ? 140 : 70));
     for (std::size_t i = 0; i < Actions::underDialog.size() && i < 5; ++i)
         ADD_FAILURE() << "a button acted while a dialog was open: " << Actions::underDialog[i];
+    // A press that animated and sounded is acted on: none is dropped when its action falls due.
+    int dropped = 0;
+    for (const std::string& line : harness.log().lines())
+        if (line.find("its action is dropped") != std::string::npos && dropped++ < 5)
+        { ADD_FAILURE() << "a press sounded and then did nothing: " << line;
+          const auto& L = harness.log().lines(); auto it = std::find(L.begin(), L.end(), line);
+          for (auto b = it - std::min<long>(8, it - L.begin()); b != it; ++b) std::cout << "   " << *b << "\n"; }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     std::cout << "random input on " << scene << ", seed " << GetParam().seed << ": " << figures.episodes
