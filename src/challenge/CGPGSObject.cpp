@@ -8,6 +8,7 @@
 #include "engine/PreferenceStore.h"
 #include "engine/Settings.h"
 #include "sdk/GamesServices.h"
+#include "services/CTextManager.h"
 
 #include <charconv>
 #include <cmath>
@@ -155,8 +156,25 @@ void CGPGSObject::GetWorldRankData(bool bYomi, RankCallback successcallback, Log
         });
 }
 
+GamesLeaderboardLook CGPGSObject::LeaderboardLook() {
+    GamesLeaderboardLook look;
+    // The challenge run's group: the screen is opened from its result.
+    const CTextManager& texts = CTextManager::Instance();
+    const auto word = [&texts](const char* strTextId, std::string& strInto) {
+        if (const auto entry = texts.getTextStructure("Challenge", strTextId)) strInto = entry->strText;
+    };
+    word("LeaderboardTitleText", look.title);
+    word("LeaderboardNoteText", look.note);
+    word("LeaderboardFailedText", look.failed);
+    word("LeaderboardEmptyText", look.empty);
+    word("LeaderboardPlayerText", look.unnamedPlayer);
+    look.scoreText = [](std::int64_t longScore) { return challenge::ChallengeTimeText(static_cast<double>(longScore)); };
+    return look;
+}
+
 void CGPGSObject::ShowLeaderBoard(bool bYomi) {
     if (!m_bLogin) return;
+    GamesServices::instance().setLeaderboardLook(LeaderboardLook());
     GamesServices::instance().showLeaderboard(LeaderboardId(bYomi));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "sdk/GamesTypes.h"
 
 #include <cstdint>
 #include <functional>
@@ -48,8 +49,11 @@ public:
     // entry) and routed by the page's own leaderboard; a load that failed in the client answers through
     // Loginfalsecallback(false) as well, so that no screen takes a failed load for an empty leaderboard.
     void GetWorldRankData(bool bYomi, RankCallback successcallback, LoginCallback Loginfalsecallback);
-    // Opens the client's leaderboard screen of a kind while signed in; otherwise does nothing.
+    // Opens the client's leaderboard screen of a kind while signed in, in the app's words and time format;
+    // otherwise does nothing.
     void ShowLeaderBoard(bool bYomi);
+    // The leaderboard screen's words in the app's language and the app's time format.
+    static GamesLeaderboardLook LeaderboardLook();
     // True unless the device reports the network as not reachable.
     bool CheckInternetConnection() const;
 

@@ -91,6 +91,8 @@ void CMainMenuButtonScript::ShowWorksheetDialog() {
                           menu::WhileAlive(*this, [this] { YameruButtonClicked(); }), kDialogAlpha);
     if (dialog->m_nDialogType != CCommonDialgoBox::DialogTwoButtons) return;
     if (auto* sample = menu::FindSceneObject("SampleImage", kWho)) {
+        // It goes with the dialog: drawn in the dialog's layer, after it, so over its backdrop.
+        sample->setDrawLayer(engine::DrawLayer::Modal);
         engine::tween::kill(*sample);
         engine::tween::scale(*sample, {1.0f, 1.0f, 1.0f}, 0.2f).setDelay(0.1f);
     }

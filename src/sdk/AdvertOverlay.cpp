@@ -41,6 +41,7 @@ void AdvertOverlay::awake() {
 
     // The interstitial: a panel over the whole screen that takes every tap, with a close button.
     interstitial_ = &child(root, "TestAdvertInterstitial");
+    interstitial_->setDrawLayer(engine::DrawLayer::Cover);  // over a dialog too, as another app's window
     rectangle(*interstitial_, area, kPanel, true);
     label(child(*interstitial_, "TestAdvertInterstitialTitle", {0.0f, 80.0f}), "Test advert", 64, kLettering,
           {area.x, 100.0f});
@@ -57,6 +58,13 @@ void AdvertOverlay::awake() {
 }
 
 void AdvertOverlay::update() { AdvertSdk::instance().onFrame(engine::Engine::get().time()); }
+
+void AdvertOverlay::onGui(const engine::GuiEvent& event) {
+    // The overlay is kept across scenes and hears the back key before the scene's screens do.
+    if (!event.backKeyDown || !interstitial_ || !interstitial_->activeSelf()) return;
+    engine::Engine::get().input().takeBackKey();
+    AdvertSdk::instance().closeInterstitial();
+}
 
 void AdvertOverlay::present(const AdvertScreenState& state) {
     if (!banner_ || !interstitial_) return;

@@ -45,6 +45,8 @@ void CCommonDialgoBox::awake() {
     m_IsAnimation = false;
 
     engine::GameObject* self = &gameObject();
+    // Over the screen and the advert banner alike: its backdrop dims both, and it takes the presses first.
+    self->setDrawLayer(engine::DrawLayer::Modal);
     m_Backdrop = self->getComponent<engine::Image>();
     m_Panel = childAt(self, 0);
     m_TextTitle = partOf<engine::Text>(childAt(m_Panel, 0));

@@ -1,5 +1,6 @@
 #include "test/CTestManager.h"
 
+#include "data/BushuForms.h"
 #include "data/CKanjiData.h"
 #include "data/TestKinds.h"
 #include "engine/Engine.h"
@@ -21,6 +22,7 @@
 #include "test/CTestMenuManager.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -300,9 +302,12 @@ std::vector<int> CTestManager::GetKanjiIDArrayList(int nCorrectNumber, int nTota
         return list;
     }
 
+    // A radical question offers no two forms of one radical (氵 beside 水): both would be right.
+    std::optional<BushuForms> forms;
+    if (m_nTestModeNumber == TestKindBushu && m_KanjiDataList) forms.emplace(*m_KanjiDataList);
     auto accepted = [&](int a) {
         for (int e : list) {
-            if (m_nTestModeNumber == TestKindBushu ? BushuAt(e) == BushuAt(a) : e == a) return false;
+            if (forms ? forms->SameRadical(e, a) : e == a) return false;
         }
         return true;
     };

@@ -37,8 +37,13 @@ struct ChallengeSceneTest : testing_support::MenuSceneFixture {
         : MenuSceneFixture({"ChallengeMenu"}, {"Challenge", "MainMenu"}, "kanji-challenge-",
                            registerChallengeMenuComponents) {
         GamesServices::instance().reset();
+        // A service that takes its time, so that the loading screen and the presses refused during it are seen.
+        setting("GamesAnswerDelayMs", "600");
     }
-    ~ChallengeSceneTest() override { GamesServices::instance().reset(); }
+    ~ChallengeSceneTest() override {
+        GamesServices::instance().reset();
+        setting("GamesAnswerDelayMs", std::to_string(GamesServices::kDefaultAnswerDelayMs));
+    }
 
     static void setting(const std::string& key, const std::string& value) { engine::Settings::instance().set(key, value); }
 

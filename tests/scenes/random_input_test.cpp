@@ -111,7 +111,7 @@ protected:
     ~RandomInputTest() override {
         for (const char* key : {"GamesSignInFails", "GamesPostFails", "GamesLoadFails"})
             engine::Settings::instance().set(key, "0");
-        engine::Settings::instance().set("GamesAnswerDelayMs", "600");
+        engine::Settings::instance().set("GamesAnswerDelayMs", std::to_string(GamesServices::kDefaultAnswerDelayMs));
         GamesServices::instance().reset();
         AdvertSdk::instance().reset();
         engine::Random::setSource(nullptr);

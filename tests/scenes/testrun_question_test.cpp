@@ -6,6 +6,7 @@
 #include "data/CKanjiYomiQuestionList.h"
 #include "questionrun/QuestionRunSteps.h"
 #include "engine/Utf.h"
+#include "support/RadicalDictionary.h"
 
 #include <set>
 
@@ -84,6 +85,38 @@ TEST_F(TestRunTest, ARadicalQuestionNeverDrawsAnotherKanjiWithTheSameRadical) {
     for (int p : list) radicals.insert(table()->m_strBushulist[static_cast<std::size_t>(p)]);
     EXPECT_EQ(radicals.size(), 4u);
     EXPECT_NE(std::find(list.begin(), list.end(), 1), list.end());
+}
+
+TEST_F(TestRunTest, NoRadicalQuestionOnAnyKanjiOffersTwoFormsOfOneRadical) {
+    // Every kanji of the table as the question, many draws at both levels: by the dictionary's classical radicals,
+    // no two choices name one radical (熱 never offers 火 beside 灬, 求 never 水 beside 氵, 阜 never 阝).
+    const auto classical = radical_dictionary::ClassicalRadicals();
+    ASSERT_EQ(classical.size(), 202u) << "tools/sources/kanjidic2-202.tsv cannot be read";
+    unlock(firstIds(10));
+    choose(2, 2);
+    load();
+    harness.stepSeconds(0.6);
+    CTestManager& m = manager();
+    const radical_dictionary::Oracle dictionary(*table(), classical);
+    for (int level = 1; level <= 2; ++level) {
+        m.m_nTestLevelNumber = level;
+        const std::size_t count = level == 1 ? 2 : 4;
+        for (int p = 0; p < 202; ++p)
+            for (int draw = 0; draw < 30; ++draw) {
+                const std::vector<int> list = m.GetKanjiIDArrayList(p, static_cast<int>(count));
+                ASSERT_EQ(list.size(), count);
+                ASSERT_NE(std::find(list.begin(), list.end(), p), list.end());
+                for (std::size_t i = 0; i < list.size(); ++i)
+                    for (std::size_t j = i + 1; j < list.size(); ++j) {
+                        const auto a = static_cast<std::size_t>(list[i]);
+                        const auto b = static_cast<std::size_t>(list[j]);
+                        ASSERT_FALSE(dictionary.SameRadical(a, b))
+                            << table()->m_strKanjilist[static_cast<std::size_t>(p)] << " offers "
+                            << table()->m_strBushulist[a] << " (" << table()->m_strKanjilist[a] << ") and "
+                            << table()->m_strBushulist[b] << " (" << table()->m_strKanjilist[b] << ")";
+                    }
+            }
+    }
 }
 
 TEST_F(TestRunTest, AReadingQuestionMayOfferKanjiThatAreNotYetUnlockedButNeverTwice) {
