@@ -152,7 +152,6 @@ TEST_F(ChallengeMenuTest, ASignInAnswerThatComesDuringTheBackPressWaitsSoTheBack
     EXPECT_FALSE(harness.log().contains("its action is dropped"));
     harness.stepSeconds(1.5);
     EXPECT_EQ(lastScene(), "MainMenu");
-    setting("GamesAnswerDelayMs", "600");
 }
 
 TEST_F(ChallengeMenuTest, AFailedLoadSaysTheLoadFailedAndLeavesTheStoredFiguresAlone) {
