@@ -57,16 +57,10 @@ std::string practiceScript() {
     return script + "quit\n";
 }
 
-struct KilledRun {
-    std::vector<double> finished;  // seconds after the start, one per writing
-    bool exitedByItself = false;
-};
-
-// Starts the app, kills it killAfter seconds later, and notes when each writing was reported finished.
-KilledRun runAndKill(const fs::path& data, const fs::path& script, double killAfter) {
+// Starts the app on a data folder with a script; its output goes to the returned pipe.
+pid_t startApp(const fs::path& data, const fs::path& script, int& output) {
     int pipeFds[2];
     EXPECT_EQ(::pipe(pipeFds), 0);
-    const Clock::time_point start = Clock::now();
     const pid_t child = ::fork();
     if (child == 0) {
         ::dup2(pipeFds[1], STDERR_FILENO);
@@ -79,16 +73,30 @@ KilledRun runAndKill(const fs::path& data, const fs::path& script, double killAf
         ::_exit(127);
     }
     ::close(pipeFds[1]);
+    output = pipeFds[0];
+    return child;
+}
+
+struct KilledRun {
+    std::vector<double> finished;  // seconds after the start, one per writing
+    bool exitedByItself = false;
+};
+
+// Starts the app, kills it killAfter seconds later, and notes when each writing was reported finished.
+KilledRun runAndKill(const fs::path& data, const fs::path& script, double killAfter) {
+    const Clock::time_point start = Clock::now();
+    int output = -1;
+    const pid_t child = startApp(data, script, output);
     KilledRun run;
     std::string pending;
     const auto seconds = [&] { return std::chrono::duration<double>(Clock::now() - start).count(); };
     bool open = true;
     while (open && seconds() < killAfter) {
-        pollfd fd{pipeFds[0], POLLIN, 0};
+        pollfd fd{output, POLLIN, 0};
         const int waitMs = static_cast<int>((killAfter - seconds()) * 1000.0) + 1;
         if (::poll(&fd, 1, waitMs) <= 0) continue;
         char buffer[4096];
-        const ssize_t count = ::read(pipeFds[0], buffer, sizeof buffer);
+        const ssize_t count = ::read(output, buffer, sizeof buffer);
         if (count <= 0) {
             open = false;
             break;
@@ -102,7 +110,7 @@ KilledRun runAndKill(const fs::path& data, const fs::path& script, double killAf
     int status = 0;
     ::waitpid(child, &status, 0);
     run.exitedByItself = WIFEXITED(status);
-    ::close(pipeFds[0]);
+    ::close(output);
     return run;
 }
 
@@ -156,25 +164,6 @@ TEST_P(KillTest, EveryWritingFinishedASecondBeforeAKillIsOnDisk) {
 
 INSTANTIATE_TEST_SUITE_P(Chains, KillTest, ::testing::Range(0, kChains));
 
-// Starts the app on a data folder with a script; its output goes to the returned pipe.
-pid_t startApp(const fs::path& data, const fs::path& script, int& output) {
-    int pipeFds[2];
-    EXPECT_EQ(::pipe(pipeFds), 0);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::dup2(pipeFds[1], STDERR_FILENO);
-        ::dup2(pipeFds[1], STDOUT_FILENO);
-        ::close(pipeFds[0]);
-        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-        ::execl(KILL_APP, KILL_APP, "--data-dir", data.c_str(), "--resources", KILL_RESOURCES, "--scene",
-                "WritePractice", "--script", script.c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    ::close(pipeFds[1]);
-    output = pipeFds[0];
-    return child;
-}
 
 // Reads the app's output until a line holds the text (true) or the output ends (false); everything read is kept.
 bool readUntil(int output, const std::string& text, std::string& read) {
