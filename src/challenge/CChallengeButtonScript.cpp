@@ -27,6 +27,7 @@ bool CChallengeButtonScript::IsPressRefused() const {
         engine::Log::error(std::string(kWho) + ": no CChallengeManager on ChallengeManager; press ignored");
         return true;
     }
+    if (question_run_dispatch::ChoiceOffItsQuestion(*manager, gameObject().name())) return true;
     return manager->m_IsAnimation;
 }
 

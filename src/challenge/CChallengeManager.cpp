@@ -59,10 +59,11 @@ std::string TimeText(float fMilliseconds) { return challenge::ChallengeTimeText(
 // A rank as the result screen shows it; without a rank (0) the same dash as the challenge menu's boards.
 std::string RankFigure(long long nRank) { return nRank >= 1 ? std::to_string(nRank) : std::string("\u2013"); }
 
-// A games-services answer that reaches the run only while it exists and has not begun to leave.
+// A games-services answer that reaches the run only while it exists and has not begun to leave; one that comes
+// during a button's press waits for the press to end.
 template <class... Args, class F> auto WhileOnScreen(CChallengeManager& manager, F method) {
     std::weak_ptr<engine::Component> alive = manager.weak_from_this();
-    return [alive, method](Args... args) {
+    return button_press::AfterPressOnly<Args...>([alive, method](Args... args) {
         auto owner = alive.lock();
         if (!owner) {
             engine::Log::info(std::string(kWho) + ": a games-services answer after the run was left was dropped");
@@ -74,7 +75,7 @@ template <class... Args, class F> auto WhileOnScreen(CChallengeManager& manager,
             return;
         }
         method(*run, args...);
-    };
+    });
 }
 
 } // namespace
@@ -177,6 +178,14 @@ void CChallengeManager::StartCountDown() {
 }
 
 void CChallengeManager::CountComplete() {
+    // A press still due on the count-down screen (its back button) acts there first; the first question comes
+    // after it, unless that press is leaving the run.
+    if (button_press::MustWaitForPress()) {
+        button_press::AfterPress(WhileAlive(*this, [this] {
+            if (!m_IsAnimation) CountComplete();
+        }));
+        return;
+    }
     m_nScreenNumber = ScreenIsTest;
     question_run_steps::EndCountDown(kBottomBarShownY, kWho);
     SetQuestion();

@@ -441,8 +441,9 @@ void Engine::step(const FrameInput& frameInput) {
     }
     keepParkedPartsOutOfView();
 
-    // 5. delayed calls
+    // 5. delayed calls, and the answers of address openings that have come in
     runDelayedCalls();
+    platform_.deliverUrlAnswers();
 
     // 6. tweens
     tweens_.update(deltaTime_);

@@ -42,7 +42,7 @@ private:
 //      is drawn over the scene hears the back key first and may take it: Input::takeBackKey)
 //   3. pointer-down dispatch to the top-most hit UI object (clicks on release)
 //   4. start of components not yet started, then update of every active component
-//   5. delayed calls that are due
+//   5. delayed calls that are due; then the answers of address openings (Platform::openUrl) that came in
 //   6. tweens, in creation order
 //   7. deferred destroys
 //   8. a pending scene load (the first request of a frame wins); a scene that cannot be loaded brings the

@@ -8,6 +8,7 @@
 #include "engine/Ui.h"
 #include "menu/CKanjiSelectOptionPanel.h"
 #include "menu/MenuSceneAccess.h"
+#include "services/ButtonPressScript.h"
 #include "services/CSoundManager.h"
 #include "services/CTextManager.h"
 
@@ -295,7 +296,7 @@ void CKanjiSelectManager::SetSelectNumber(int nSelectNumber) { m_nSelectItemNumb
 void CKanjiSelectManager::onGui(const engine::GuiEvent& event) {
     if (!event.backKeyDown) return;
     CKanjiSelectOptionPanel* panel = OptionPanel();
-    if ((panel && panel->m_bOptionPanelAnimation) || m_bAnimation) return;
+    if ((panel && panel->m_bOptionPanelAnimation) || m_bAnimation || button_press::AnyPressPending()) return;
     if (!panel || !panel->m_bOptionPanelOpen) {
         ItemPanelOut(2);
         return;

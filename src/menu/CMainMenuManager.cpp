@@ -8,6 +8,7 @@
 #include "engine/Tween.h"
 #include "engine/Ui.h"
 #include "menu/MenuSceneAccess.h"
+#include "services/ButtonPressScript.h"
 #include "services/CAdmobManeger.h"
 #include "services/CCommonDialgoBox.h"
 #include "services/CSoundManager.h"
@@ -175,7 +176,7 @@ void CMainMenuManager::goNextScene() {
 void CMainMenuManager::onGui(const engine::GuiEvent& event) {
     if (!event.backKeyDown) return;
     CCommonDialgoBox* dialog = CCommonDialgoBox::Instance();
-    if ((dialog && dialog->m_IsAnimation) || m_IsAnimation) return;
+    if ((dialog && dialog->m_IsAnimation) || m_IsAnimation || button_press::AnyPressPending()) return;
     if (dialog && dialog->IsOpen()) {
         dialog->ClosePanel();
         // The worksheet sample belongs to the worksheet dialog and leaves with it, however it closes.

@@ -16,6 +16,7 @@
 #include "practice/CKanjiKakijunChecker.h"
 #include "practice/CWritePracticeButtonScripts.h"
 #include "practice/CWritePracticeManager.h"
+#include "services/CCommonDialgoBox.h"
 #include "services/CSoundManager.h"
 #include "services/CTextManager.h"
 #include "services/SceneAccess.h"
@@ -114,6 +115,12 @@ void CWritePracticeLine::StopParticle() {
 void CWritePracticeLine::update() {
     if (!m_isShow) {
         StopFollowing();
+        return;
+    }
+    // A dialog takes all input: no stroke starts, goes on or is judged under it, and one in progress when it
+    // opened ends without a sound or a count.
+    if (CCommonDialgoBox::IsShowing()) {
+        CancelStroke();
         return;
     }
     engine::Engine& engine = engine::Engine::get();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "services/ButtonPressScript.h"
 #include "services/CCommonDialgoBox.h"
 #include "services/CSoundManager.h"
 
@@ -18,7 +19,8 @@ template <class Run, class AfterClose>
 void BackKey(Run& run, const engine::GuiEvent& event, AfterClose afterDialogClosedInQuestion) {
     if (!event.backKeyDown) return;
     CCommonDialgoBox* dialog = CCommonDialgoBox::Instance();
-    if (run.m_IsAnimation || (dialog && dialog->m_IsAnimation)) return;
+    // A button's press whose action is still due decides first: the key would change the screen under it.
+    if (run.m_IsAnimation || (dialog && dialog->m_IsAnimation) || button_press::AnyPressPending()) return;
     const bool dialogOpen = dialog && dialog->IsOpen();
     switch (run.m_nScreenNumber) {
     case Run::ScreenIsCount:
@@ -63,6 +65,13 @@ template <class Run> bool BackButton(Run& run, const std::string& strName) {
         return true;
     }
     return false;
+}
+
+// True for a press on a choice of the grids while no question is on screen (the count-down, the result): such a
+// press could answer nothing, so it is refused before it sounds.
+template <class Run> bool ChoiceOffItsQuestion(const Run& run, const std::string& strName) {
+    const bool choice = strName.rfind("Level", 0) == 0 && strName.find("Selecter") != std::string::npos;
+    return choice && run.m_nScreenNumber != Run::ScreenIsTest;
 }
 
 } // namespace question_run_dispatch

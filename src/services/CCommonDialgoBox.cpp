@@ -5,6 +5,7 @@
 #include "engine/Log.h"
 #include "engine/Tween.h"
 #include "engine/Ui.h"
+#include "services/ButtonPressScript.h"
 #include "services/CSoundManager.h"
 
 std::weak_ptr<CCommonDialgoBox> CCommonDialgoBox::modalPanel;
@@ -28,6 +29,15 @@ CCommonDialgoBox* CCommonDialgoBox::Instance() {
     engine::Log::error("CCommonDialgoBox: the scene " + engine::Engine::get().activeSceneName() +
                        " needs one active dialog object (CCommonDialgoBox); no dialog is shown");
     return nullptr;
+}
+
+bool CCommonDialgoBox::IsShowing() {
+    if (auto live = modalPanel.lock(); live && live->owner() && !live->owner()->destroyed())
+        return live->IsOpen();
+    auto* found = engine::Engine::get().findComponent<CCommonDialgoBox>();
+    if (!found) return false;
+    modalPanel = std::static_pointer_cast<CCommonDialgoBox>(found->shared_from_this());
+    return found->IsOpen();
 }
 
 void CCommonDialgoBox::awake() {
@@ -65,6 +75,18 @@ bool CCommonDialgoBox::Ready(const char* action) const {
                            "(backdrop image; panel with title, body and the OK and Yes/No buttons with labels); " +
                            "cannot " + action);
     return ready;
+}
+
+bool CCommonDialgoBox::WaitForPress(std::function<void(CCommonDialgoBox&)> show) {
+    if (!button_press::MustWaitForPress()) return false;
+    // An answer that came in while a screen button's action is still due: the dialog opens once the press has
+    // ended, as if the answer had come then, so the press neither sounds for nothing nor acts under it.
+    std::weak_ptr<engine::Component> self = weak_from_this();
+    button_press::AfterPress([self, show = std::move(show)] {
+        auto live = self.lock();
+        if (live && live->owner() && !live->owner()->destroyed()) show(static_cast<CCommonDialgoBox&>(*live));
+    });
+    return true;
 }
 
 bool CCommonDialgoBox::BeginOpen(DialogType nDialogType, float falpha) {
@@ -126,6 +148,8 @@ void CCommonDialgoBox::ShowDialogBox(const std::string& strTitle, const std::str
 
 void CCommonDialgoBox::ShowDialogBox(const std::string& strTitle, const std::string& strNaiyou,
                                      const std::string& strOkButtonName, Event OkEvent, float falpha) {
+    if (WaitForPress([=](CCommonDialgoBox& box) { box.ShowDialogBox(strTitle, strNaiyou, strOkButtonName, OkEvent, falpha); }))
+        return;
     if (!BeginOpen(DialogOneButton, falpha)) return;
     SetButton(*m_OkButton, OkEvent);
     m_TextTitle->setText(strTitle);
@@ -142,6 +166,10 @@ void CCommonDialgoBox::ShowDialogBox(const std::string& strTitle, const std::str
 void CCommonDialgoBox::ShowDialogBox(const std::string& strTitle, const std::string& strNaiyou,
                                      const std::string& strYesButtonName, const std::string& strNoButtonName,
                                      Event YesEvent, Event NoEvent, float falpha) {
+    if (WaitForPress([=](CCommonDialgoBox& box) {
+            box.ShowDialogBox(strTitle, strNaiyou, strYesButtonName, strNoButtonName, YesEvent, NoEvent, falpha);
+        }))
+        return;
     if (!BeginOpen(DialogTwoButtons, falpha)) return;
     SetButton(*m_YesButton, YesEvent);
     SetButton(*m_NoButton, NoEvent);

@@ -37,6 +37,9 @@ public:
 
     // The dialog box of the current scene; nothing (and an error line) when the scene holds no active one.
     static CCommonDialgoBox* Instance();
+    // Whether the current scene's dialog box shows a dialog (type not 0); false, silently, in a scene without
+    // one. A dialog takes all input meanwhile: the screen behind it neither takes presses nor strokes.
+    static bool IsShowing();
 
     // Closed state, and the parts found by the tree above.
     void awake() override;
@@ -80,6 +83,8 @@ private:
     bool Ready(const char* action) const;
     // Steps shared by the four forms up to the buttons: the state, the scales and the animations.
     bool BeginOpen(DialogType nDialogType, float falpha);
+    // True when the dialog must wait for a screen button's press to end; show then runs after it.
+    bool WaitForPress(std::function<void(CCommonDialgoBox&)> show);
     void SetButton(engine::Button& button, const Event& event);
     // A press on a button of the opening nOpen: its event, then the close, once per opening.
     void ButtonPressed(unsigned nOpen, const Event& event);

@@ -31,6 +31,7 @@ bool CTestButtonScript::IsPressRefused() const {
         engine::Log::error(std::string(kWho) + ": no CTestManager on TestManager; press ignored");
         return true;
     }
+    if (question_run_dispatch::ChoiceOffItsQuestion(*manager, gameObject().name())) return true;
     return manager->m_IsAnimation || manager->m_bTimeOver;
 }
 

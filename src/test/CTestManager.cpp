@@ -49,7 +49,11 @@ std::string Text(const char* strId) { return CTextManager::Instance().GetTextObj
 
 CTestManager::CTestManager() {
     registerMethod("StartTimerProgressBar", [this] { StartTimerProgressBar(); });
-    registerMethod("TestContinue", [this] { TestContinue(); });
+    // The delayed continue after the back key closed the quit dialog: a dialog open again by then keeps the
+    // question waiting for its answer.
+    registerMethod("TestContinue", [this] {
+        if (!CCommonDialgoBox::IsShowing()) TestContinue();
+    });
     registerMethod("TestEndSoundPlay", [this] { TestEndSoundPlay(); });
     registerMethod("ResultInAnimation", [this] { ResultInAnimation(); });
 }
@@ -205,6 +209,14 @@ void CTestManager::StartCountDown() {
 }
 
 void CTestManager::CountComplete() {
+    // A press still due on the count-down screen (its back button) acts there first; the first question comes
+    // after it, unless that press is leaving the run.
+    if (button_press::MustWaitForPress()) {
+        button_press::AfterPress(WhileAlive(*this, [this] {
+            if (!m_IsAnimation) CountComplete();
+        }));
+        return;
+    }
     m_nScreenNumber = ScreenIsTest;
     question_run_steps::EndCountDown(kBottomBarShownY, kWho);
     SetQuestion();
@@ -421,6 +433,8 @@ void CTestManager::QuitInCount() {
 void CTestManager::QuitInCountAnimationComplete() { engine::Engine::get().loadScene("TestMenu"); }
 
 void CTestManager::QuitInTest() {
+    // A continue still due from the last closing of this dialog would start the bar behind the new one.
+    cancelInvoke("TestContinue");
     if (engine::GameObject* bar = FindSceneObject("TimerProgressBar", kWho)) engine::tween::pause(*bar);
     CCommonDialgoBox* dialog = CCommonDialgoBox::Instance();
     if (!dialog) {

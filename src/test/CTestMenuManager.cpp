@@ -8,6 +8,7 @@
 #include "engine/Settings.h"
 #include "engine/Tween.h"
 #include "engine/Ui.h"
+#include "services/ButtonPressScript.h"
 #include "services/CCommonDialgoBox.h"
 #include "services/CSoundManager.h"
 #include "services/CTextManager.h"
@@ -362,7 +363,7 @@ void CTestMenuManager::ShowRefusal(const std::string& strBody) {
 void CTestMenuManager::onGui(const engine::GuiEvent& event) {
     if (!event.backKeyDown) return;
     CCommonDialgoBox* dialog = CCommonDialgoBox::Instance();
-    if ((dialog && dialog->m_IsAnimation) || m_bAnimation) return;
+    if ((dialog && dialog->m_IsAnimation) || m_bAnimation || button_press::AnyPressPending()) return;
     if (dialog && dialog->IsOpen()) {
         dialog->ClosePanel();
         return;
@@ -440,13 +441,19 @@ void CTestMenuManager::ReviewOnegai() {
 }
 
 void CTestMenuManager::ReviewYesButtonCallback() {
+    // Yes is the child's answer, whatever the desktop does with the store page: it is kept, so the request never
+    // comes again. A store page that cannot open is only logged.
+    Prefs().setInt("ReviewOnegai", 1);
     const std::string package = engine::Settings::instance().getString("StorePackageIdentifier");
     if (package.empty()) {
         engine::Log::error(std::string(kWho) + ": the setting StorePackageIdentifier is empty; no store page opened");
         return;
     }
-    // The consent counts only when the store page really opened; otherwise the child is asked again later.
-    if (engine::Engine::get().platform().openUrl("market://details?id=" + package)) Prefs().setInt("ReviewOnegai", 1);
+    engine::Engine::get().platform().openUrl("market://details?id=" + package, [](bool bOpened) {
+        if (!bOpened)
+            engine::Log::warning(std::string(kWho) + ": the store page for the review did not open; the request "
+                                 "is not asked again");
+    });
 }
 
 void CTestMenuManager::ReviewNoButtonCallback() {

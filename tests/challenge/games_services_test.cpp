@@ -66,6 +66,25 @@ TEST_F(LeaderboardFileTest, KeepsEachPlayersBestScoreAndSavesWithoutLeavingATemp
     EXPECT_EQ(page.topScores[0].value, 70000);
 }
 
+TEST_F(LeaderboardFileTest, AFileNamingAPlayerTwiceKeepsThatPlayersBetterTimeInEitherOrder) {
+    struct Case {
+        const char* what;
+        std::string scores;
+    };
+    for (const Case& c : {Case{"better first", score("local", 70000) + score("b", 75000) + score("local", 90000)},
+                          Case{"better last", score("local", 90000) + score("b", 75000) + score("local", 70000)}}) {
+        SCOPED_TRACE(c.what);
+        writeLeaderboards(c.scores, "");
+        GamesLeaderboardFile file(path());
+        file.load();
+        const GamesLeaderboardPage page = file.page(kYomiBoardId, 5);
+        ASSERT_EQ(page.topScores.size(), 2u) << "one row per player";
+        ASSERT_TRUE(page.playerScore.has_value());
+        EXPECT_EQ(page.playerScore->value, 70000);
+        EXPECT_EQ(page.playerScore->rank, 1);
+    }
+}
+
 // What lies beside the file under a name that starts with the file's own name and the tag.
 std::vector<std::filesystem::path> besideWith(const std::filesystem::path& file, const std::string& tag) {
     std::vector<std::filesystem::path> found;

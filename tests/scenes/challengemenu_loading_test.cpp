@@ -134,6 +134,26 @@ TEST_F(ChallengeMenuTest, AFailedSignInOpensTheDialogWhoseButtonLeavesForTheMain
     EXPECT_EQ(lastScene(), "MainMenu");
 }
 
+TEST_F(ChallengeMenuTest, ASignInAnswerThatComesDuringTheBackPressWaitsSoTheBackButtonLeavesAndNoDialogOpens) {
+    // The back button sounded while signing in; the failed sign-in answers within its 0.2 s. The press acts (the
+    // menu leaves) and the answer, handed over after it, finds a leaving menu: no failure dialog over it.
+    setting("GamesSignInFails", "1");
+    setting("GamesAnswerDelayMs", "100");
+    start();
+    ASSERT_TRUE(harness.stepUntil([] { return GamesServices::instance().pendingAnswers() == 1; }, 2.0));
+    harness.step(2);
+    harness.clearSounds();
+    ASSERT_TRUE(harness.tap("ModoruButton"));
+    EXPECT_EQ(soundCount("Raw/click"), 1);
+    ASSERT_TRUE(answerAll(1.0));
+    harness.stepSeconds(0.2);
+    EXPECT_TRUE(manager().Leaving());
+    EXPECT_EQ(dialog().m_nDialogType, 0);
+    EXPECT_FALSE(harness.log().contains("its action is dropped"));
+    harness.stepSeconds(1.5);
+    EXPECT_EQ(lastScene(), "MainMenu");
+}
+
 TEST_F(ChallengeMenuTest, AFailedLoadSaysTheLoadFailedAndLeavesTheStoredFiguresAlone) {
     prefs().setFloat("YomiBestTime", 61000.0f);
     prefs().setInt("YomiRank", 4);

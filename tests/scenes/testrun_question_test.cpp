@@ -4,6 +4,7 @@
 #include "test/testrun_support.h"
 
 #include "data/CKanjiYomiQuestionList.h"
+#include "questionrun/QuestionRunSteps.h"
 #include "engine/Utf.h"
 #include "support/RadicalDictionary.h"
 
@@ -154,7 +155,21 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(StrokeCase{1, 1, 0, {1, 2}}, StrokeCase{1, 1, 1, {1, 2}}, StrokeCase{6, 1, 0, {5, 6}},
                       StrokeCase{6, 1, 1, {6, 7}}, StrokeCase{1, 2, 0, {1, 2, 3, 4}}, StrokeCase{2, 2, 0, {2, 3, 4, 5}},
                       StrokeCase{2, 2, 1, {1, 2, 3, 4}}, StrokeCase{9, 2, 0, {9, 10, 11, 12}},
-                      StrokeCase{9, 2, 3, {6, 7, 8, 9}}));
+                      StrokeCase{9, 2, 3, {6, 7, 8, 9}},
+                      // Three strokes: three windows reach down to 1 and none below it; four strokes take all four.
+                      StrokeCase{3, 2, 0, {3, 4, 5, 6}}, StrokeCase{3, 2, 2, {1, 2, 3, 4}},
+                      StrokeCase{3, 2, 3, {1, 2, 3, 4}}, StrokeCase{4, 2, 3, {1, 2, 3, 4}}));
+
+TEST_F(TestRunTest, ChoicesCompletedInTableOrderReachTheLastKanjiOfTheTable) {
+    // Every draw is refused (it keeps drawing position 0), so the list is completed in table order; only the
+    // last position of the table is acceptable besides the first.
+    const int last = CKanjiData::m_nMaxKanjiCount - 1;
+    std::vector<int> list;
+    random->queue.assign(200, 0);
+    question_run_steps::DrawChoices(list, 2, 50, [&](int a) { return (a == 0 && list.empty()) || a == last; }, "test");
+    EXPECT_EQ(list, (std::vector<int>{0, last}));
+    EXPECT_TRUE(harness.log().contains("choices completed in table order"));
+}
 
 TEST_F(TestRunTest, ShuffleExchangesEachIndexWithOneDrawnFromTheWholeList) {
     std::vector<int> list = {10, 20, 30, 40};
