@@ -113,7 +113,7 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable jobAdded_;
     std::condition_variable jobDone_;
-    static constexpr std::size_t kMaxHeldPixels = 3'000'000;
+    static constexpr std::size_t kMaxHeldPixels = 8'000'000;
     std::size_t heldPixels_ = 0;  // of the rasters being made or made and not yet textures
     std::deque<Job> jobs_;
     std::vector<Finished> finished_;
