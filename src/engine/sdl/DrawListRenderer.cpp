@@ -250,11 +250,21 @@ private:
         std::uint64_t lastUsed = 0;
     };
 
-    // A pixel between two others, a fraction f/256 of the way (each channel on its own, as SDL's own
-    // smooth turning does: a rasterised sprite's transparent pixels carry their neighbours' colour).
-    static std::uint32_t mix(std::uint32_t a, std::uint32_t b, std::uint32_t f) {
-        const std::uint32_t rb = (((a & 0xFF00FFu) * (256 - f) + (b & 0xFF00FFu) * f) >> 8) & 0xFF00FFu;
-        const std::uint32_t ag = (((a >> 8) & 0xFF00FFu) * (256 - f) + ((b >> 8) & 0xFF00FFu) * f) & 0xFF00FF00u;
+    // A pixel between four others, fx/256 of the way from the left pair to the right and fy/256 from the top
+    // pair to the bottom (each channel on its own, as SDL's own smooth turning does: a rasterised sprite's
+    // transparent pixels carry their neighbours' colour). Two channels at a time in one 32-bit integer.
+    static std::uint32_t between(std::uint32_t p00, std::uint32_t p01, std::uint32_t p10, std::uint32_t p11,
+                                 std::uint32_t fx, std::uint32_t fy) {
+        const std::uint32_t w11 = (fx * fy) >> 8;
+        const std::uint32_t w10 = ((256 - fx) * fy) >> 8;
+        const std::uint32_t w01 = (fx * (256 - fy)) >> 8;
+        const std::uint32_t w00 = 256 - w11 - w10 - w01;
+        constexpr std::uint32_t kPair = 0xFF00FFu;
+        const std::uint32_t rb =
+            (((p00 & kPair) * w00 + (p01 & kPair) * w01 + (p10 & kPair) * w10 + (p11 & kPair) * w11) >> 8) & kPair;
+        const std::uint32_t ag = (((p00 >> 8) & kPair) * w00 + ((p01 >> 8) & kPair) * w01 +
+                                  ((p10 >> 8) & kPair) * w10 + ((p11 >> 8) & kPair) * w11) &
+                                 0xFF00FF00u;
         return rb | ag;
     }
 
@@ -308,7 +318,7 @@ private:
                     p10 = texel(x0, y0 + 1);
                     p11 = texel(x0 + 1, y0 + 1);
                 }
-                row[x] = mix(mix(p00, p01, fx), mix(p10, p11, fx), fy);
+                row[x] = between(p00, p01, p10, p11, fx, fy);
             }
         }
     }
@@ -799,6 +809,28 @@ struct DrawListRenderer::State {
         return true;
     }
 
+    // Whether the first command drawn in a region is an opaque upright plain rectangle over all of it (a
+    // screen's backdrop), which leaves nothing of the background to see.
+    bool firstCovers(const DrawList& list, const RedrawPlan::Steps& steps, const PixelBox& region) const {
+        for (std::size_t i = 0; i < list.commands.size(); ++i) {
+            if (!overlaps(steps.boxes[i], region)) continue;
+            const auto* image = std::get_if<DrawImage>(&list.commands[i]);
+            if (!image || image->sprite || image->rotation != 0.0f || toSdl(image->color).a != 255 ||
+                image->cornerRadius * map.scale >= 0.5f)
+                return false;
+            // The rectangle drawPlainRect fills.
+            const float w = image->size.x * map.scale;
+            const float h = image->size.y * map.scale;
+            const SDL_FPoint centre = map.toPixels(image->centre);
+            const float left = std::round(centre.x - w * 0.5f);
+            const float top = std::round(centre.y - h * 0.5f);
+            return left <= static_cast<float>(region.x) && top <= static_cast<float>(region.y) &&
+                   left + std::round(w) >= static_cast<float>(region.x + region.w) &&
+                   top + std::round(h) >= static_cast<float>(region.y + region.h);
+        }
+        return false;
+    }
+
     // Fills a region of the canvas with the background, whatever was there.
     void fillBackground(const DrawList& list, const SDL_Rect& rect) {
         const SDL_Color bg = toSdl(list.background);
@@ -906,7 +938,7 @@ struct DrawListRenderer::State {
         for (const auto& region : steps.regions) {
             clip = toSdl(region);
             setTarget(canvas.target());
-            fillBackground(list, clip);
+            if (!firstCovers(list, steps, region)) fillBackground(list, clip);
             drawRegion(list, steps, region);
         }
         clip = all;
