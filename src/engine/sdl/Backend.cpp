@@ -11,10 +11,6 @@
 
 #include <SDL_image.h>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
 namespace engine::sdl {
 
 struct Backend::Parts {
@@ -37,12 +33,6 @@ struct Backend::Parts {
 };
 
 Backend::Backend(const Options& options) : parts_(std::make_unique<Parts>()) {
-#ifdef __GLIBC__
-    // Rasters and text textures are large blocks made and freed as screens come and go. A fixed threshold
-    // keeps each of them in memory of its own, given back when freed; glibc would otherwise raise the
-    // threshold after the first large free and keep the freed blocks in its heaps.
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-#endif
     WindowOptions windowOptions;
     windowOptions.title = options.title;
     windowOptions.width = options.width;
