@@ -58,7 +58,7 @@ Window::Window(const WindowOptions& options) {
     // is drawn at the output's pixels rather than enlarged from fewer.
     window_.reset(SDL_CreateWindow(options.title.c_str(), place.x, place.y, place.width, place.height,
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI));
-    if (!window_.get()) {
+    if (!window_) {
         Log::error(std::string("window: cannot open a window: ") + SDL_GetError());
         return;
     }
@@ -74,7 +74,7 @@ Window::Window(const WindowOptions& options) {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     }
     if (!renderer_ && !offscreen_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
-    if (!renderer_.get()) {
+    if (!renderer_) {
         Log::error(std::string("window: no renderer: ") + SDL_GetError());
         return;
     }
