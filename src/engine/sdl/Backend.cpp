@@ -11,6 +11,10 @@
 
 #include <SDL_image.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace engine::sdl {
 
 struct Backend::Parts {
@@ -33,6 +37,12 @@ struct Backend::Parts {
 };
 
 Backend::Backend(const Options& options) : parts_(std::make_unique<Parts>()) {
+#ifdef __GLIBC__
+    // Rasters, screenshots and large text pictures are blocks of megabytes made and freed as screens come
+    // and go. A fixed threshold keeps each in memory of its own, given back when freed; glibc would otherwise
+    // raise the threshold after the first large free and keep later ones in its heaps.
+    mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
+#endif
     WindowOptions windowOptions;
     windowOptions.title = options.title;
     windowOptions.width = options.width;
