@@ -17,7 +17,7 @@ add_library(engine_sdl STATIC ${ENGINE_SDL_SOURCES})
 target_link_libraries(engine_sdl
   PUBLIC engine
   PRIVATE PkgConfig::SDL2 PkgConfig::SDL2_TTF PkgConfig::SDL2_IMAGE PkgConfig::SDL2_MIXER PkgConfig::FONTCONFIG)
-target_compile_options(engine_sdl PRIVATE ${KANJI_WARNINGS})
+kanji_set_warnings(engine_sdl)
 
 # The app's start-up pieces that need no window (options, scripted input, component registration),
 # kept apart from main() so tests can link them.
@@ -25,10 +25,10 @@ file(GLOB APP_SHELL_SOURCES CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/src/app/*.cpp
 list(FILTER APP_SHELL_SOURCES EXCLUDE REGEX "/src/app/main\\.cpp$")
 add_library(app_shell STATIC ${APP_SHELL_SOURCES})
 target_link_libraries(app_shell PUBLIC kanji_app)
-target_compile_options(app_shell PRIVATE ${KANJI_WARNINGS})
+kanji_set_warnings(app_shell)
 
 add_executable(kanji-study "${CMAKE_SOURCE_DIR}/src/app/main.cpp")
 target_link_libraries(kanji-study PRIVATE app_shell engine_sdl)
-target_compile_options(kanji-study PRIVATE ${KANJI_WARNINGS})
+kanji_set_warnings(kanji-study)
 target_compile_definitions(kanji-study PRIVATE KANJI_DEFAULT_RESOURCE_DIR="${KANJI_RESOURCE_DIR}")
 set_target_properties(kanji-study PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/src/app")

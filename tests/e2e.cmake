@@ -9,13 +9,13 @@ set(KANJI_E2E_DIR "${CMAKE_CURRENT_SOURCE_DIR}/e2e")
 # Options and scripted input: no window needed.
 add_executable(app_shell_tests "${KANJI_E2E_DIR}/app_shell_test.cpp")
 target_link_libraries(app_shell_tests PRIVATE app_shell GTest::gtest_main)
-target_compile_options(app_shell_tests PRIVATE ${KANJI_WARNINGS})
+kanji_set_warnings(app_shell_tests)
 gtest_discover_tests(app_shell_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
 
 # The backend's drawing, text and sound.
 add_executable(sdl_backend_tests "${KANJI_E2E_DIR}/sdl_backend_test.cpp")
 target_link_libraries(sdl_backend_tests PRIVATE engine_sdl GTest::gtest_main)
-target_compile_options(sdl_backend_tests PRIVATE ${KANJI_WARNINGS})
+kanji_set_warnings(sdl_backend_tests)
 target_compile_definitions(sdl_backend_tests PRIVATE E2E_RESOURCES="${KANJI_E2E_DIR}/resources")
 gtest_discover_tests(sdl_backend_tests DISCOVERY_TIMEOUT 60
   PROPERTIES TIMEOUT 120 ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
@@ -23,12 +23,12 @@ gtest_discover_tests(sdl_backend_tests DISCOVERY_TIMEOUT 60
 # Reads a screenshot back and checks it is a real frame.
 add_executable(png_check "${KANJI_E2E_DIR}/png_check.cpp")
 target_link_libraries(png_check PRIVATE engine_sdl)
-target_compile_options(png_check PRIVATE ${KANJI_WARNINGS})
+kanji_set_warnings(png_check)
 
 # Compares screenshots pixel by pixel (before and after a drawing change).
 add_executable(png_diff "${KANJI_E2E_DIR}/png_diff.cpp")
 target_link_libraries(png_diff PRIVATE engine_sdl)
-target_compile_options(png_diff PRIVATE ${KANJI_WARNINGS})
+kanji_set_warnings(png_diff)
 
 function(kanji_e2e_test name)
   # PREFERENCES: the run changes preferences, so it must leave a preference file; without it, it must leave none.

@@ -33,7 +33,8 @@ endif()
 target_include_directories(advert_tsan_tests PRIVATE
   "${CMAKE_SOURCE_DIR}/src" "${CMAKE_CURRENT_SOURCE_DIR}" ${KANJI_GENERATED_INCLUDE})
 target_link_libraries(advert_tsan_tests PRIVATE PkgConfig::PUGIXML GTest::gtest_main)
-target_compile_options(advert_tsan_tests PRIVATE ${KANJI_WARNINGS} -fsanitize=thread -g -O1)
+kanji_set_warnings(advert_tsan_tests)
+target_compile_options(advert_tsan_tests PRIVATE -fsanitize=thread -g -O1)
 target_link_options(advert_tsan_tests PRIVATE -fsanitize=thread)
 target_compile_definitions(advert_tsan_tests PRIVATE
   KANJI_RESOURCE_DIR="${KANJI_RESOURCE_DIR}"

@@ -6,7 +6,7 @@ add_executable(content_check
   ${CMAKE_SOURCE_DIR}/src/data/ContentFormat.cpp
   ${CMAKE_SOURCE_DIR}/src/engine/Utf.cpp)
 target_include_directories(content_check PRIVATE ${CMAKE_SOURCE_DIR}/src)
-target_compile_options(content_check PRIVATE ${KANJI_WARNINGS})
+kanji_set_warnings(content_check)
 
 set(KANJI_CONTENT_DIR "${CMAKE_SOURCE_DIR}/src/data/content")
 # The glob makes the build reconfigure when a content file appears or goes away.

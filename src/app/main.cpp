@@ -3,6 +3,7 @@
 #include "app/AppComponents.h"
 #include "app/AppOptions.h"
 #include "app/ScriptRunner.h"
+#include "engine/DataFolderLock.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
@@ -11,6 +12,7 @@
 #include "engine/Settings.h"
 #include "engine/Time.h"
 #include "engine/sdl/Backend.h"
+#include "engine/sdl/MessageBox.h"
 
 #include <filesystem>
 #include <iostream>
@@ -25,6 +27,9 @@
 #endif
 
 namespace {
+
+// The exit status of an instance that found its data folder taken by another running one.
+constexpr int kExitFolderInUse = 3;
 
 std::string firstScene(const app::AppOptions& options) {
     if (!options.scene.empty()) return options.scene;
@@ -46,6 +51,19 @@ int run(const app::AppOptions& options) {
     engine::Resources::clearCache();
     if (!options.dataDir.empty()) engine::Paths::setDataFolder(options.dataDir);
     engine::Paths::ensureDataFolder();
+    // One instance per data folder, taken before anything in it is read, moved or written; held until exit.
+    const engine::DataFolderLock lock(engine::Paths::dataFolder());
+    if (lock.state() == engine::DataFolderLock::State::HeldByOther) {
+        const std::string message = "Another copy of the app is already running with the data folder " +
+                                    engine::Paths::dataFolder().string() + " (" + lock.problem() +
+                                    "). This copy stops, so that neither loses progress.";
+        Log::error(message);
+        if (!options.offscreen && options.script.empty()) engine::sdl::showErrorMessage("kanji-study", message);
+        return kExitFolderInUse;
+    }
+    if (lock.state() == engine::DataFolderLock::State::Unlockable)
+        Log::warning("the data folder cannot be locked (" + lock.problem() +
+                     "); a second copy of the app on it would not be stopped");
     // After both folders are known: a settings.xml in the data folder overrides the shipped one.
     engine::Settings::instance().reload();
     auto preferences = std::make_shared<engine::PreferenceStore>(engine::Paths::dataFolder() / "preferences.xml");

@@ -1,15 +1,15 @@
 #include "challenge/CChallengeButtonScript.h"
 
 #include "challenge/CChallengeManager.h"
+#include "data/TestKinds.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Ui.h"
+#include "questionrun/QuestionRunDispatch.h"
+#include "questionrun/QuestionRunSteps.h"
 #include "services/CCommonDialgoBox.h"
 #include "services/CSoundManager.h"
 #include "services/SceneAccess.h"
-#include "test/CTestRunDispatch.h"
-
-#include <charconv>
 
 namespace {
 
@@ -17,24 +17,17 @@ constexpr const char* kWho = "challenge buttons";
 
 CChallengeManager* Manager() { return scene_access::FindComponentOn<CChallengeManager>("ChallengeManager"); }
 
-// The whole text as a decimal integer; false for anything else.
-bool ParseInt(const std::string& strText, int& out) {
-    const char* first = strText.data();
-    const char* last = first + strText.size();
-    const auto [end, error] = std::from_chars(first, last, out);
-    return !strText.empty() && error == std::errc() && end == last;
-}
-
 } // namespace
 
 bool CChallengeButtonScript::IsPressRefused() const {
     CCommonDialgoBox* dialog = CCommonDialgoBox::Instance();
-    if (dialog && dialog->m_nDialogType != 0) return true;
+    if (dialog && dialog->IsOpen()) return true;
     CChallengeManager* manager = Manager();
     if (!manager) {
         engine::Log::error(std::string(kWho) + ": no CChallengeManager on ChallengeManager; press ignored");
         return true;
     }
+    if (question_run_dispatch::ChoiceOffItsQuestion(*manager, gameObject().name())) return true;
     return manager->m_IsAnimation;
 }
 
@@ -43,7 +36,7 @@ void CChallengeButtonScript::PlayPressSound() { CSoundManager::Instance().PlayCl
 void CChallengeButtonScript::Dispatch(const std::string& strName) {
     CChallengeManager* manager = Manager();
     if (!manager) return;
-    if (test_run_dispatch::BackButton(*manager, strName)) return;
+    if (question_run_dispatch::BackButton(*manager, strName)) return;
     if (strName == "RankingButton") {
         manager->ShowLeaderBoard();
     } else {
@@ -57,13 +50,8 @@ void CChallengeButtonScript::ChoicePressed() {
     // Only a question on screen takes an answer (the grids wait off screen before the first one and after the
     // last).
     if (manager->m_nScreenNumber != CChallengeManager::ScreenIsTest) return;
-    const std::size_t labelChild = manager->m_nTestModeNumber == 2 ? 0 : 1;
-    auto* label = scene_access::ComponentOf<engine::Text>(
-        scene_access::ChildAt(&gameObject(), labelChild, kWho), kWho);
+    const std::size_t labelChild = manager->m_nTestModeNumber == ChallengeKindKakusuu ? 0 : 1;
     int answer = 0;
-    if (!label || !ParseInt(label->text(), answer)) {
-        engine::Log::error(std::string(kWho) + ": choice " + gameObject().name() + " holds no answer; press ignored");
-        return;
-    }
+    if (!question_run_steps::ChoiceAnswer(gameObject(), labelChild, answer, kWho)) return;
     manager->OutQuestionAnimation(answer);
 }

@@ -3,19 +3,19 @@
 #include "challenge/CGPGSObject.h"
 #include "challenge/ChallengeTimeText.h"
 #include "data/CKanjiData.h"
+#include "data/TestKinds.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
 #include "engine/Tween.h"
 #include "engine/Ui.h"
+#include "questionrun/QuestionRunDispatch.h"
+#include "questionrun/QuestionRunSteps.h"
 #include "services/CCommonDialgoBox.h"
 #include "services/CSoundManager.h"
 #include "services/CTextManager.h"
 #include "services/SceneAccess.h"
-#include "test/CTestManager.h"
-#include "test/CTestRunDispatch.h"
-#include "test/CTestRunSteps.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,12 +31,12 @@ using scene_access::ComponentOf;
 using scene_access::FindSceneObject;
 using scene_access::SetText;
 using scene_access::WhileAlive;
-using test_run_steps::FadeText;
-using test_run_steps::MoveOut;
-using test_run_steps::MoveY;
-using test_run_steps::ScaleNow;
-using test_run_steps::ScaleTo;
-using test_run_steps::TextOf;
+using question_run_steps::FadeText;
+using question_run_steps::MoveOut;
+using question_run_steps::MoveY;
+using question_run_steps::ScaleNow;
+using question_run_steps::ScaleTo;
+using question_run_steps::TextOf;
 
 std::string Text(const char* strId) { return CTextManager::Instance().GetTextObject(strId); }
 
@@ -59,10 +59,11 @@ std::string TimeText(float fMilliseconds) { return challenge::ChallengeTimeText(
 // A rank as the result screen shows it; without a rank (0) the same dash as the challenge menu's boards.
 std::string RankFigure(long long nRank) { return nRank >= 1 ? std::to_string(nRank) : std::string("\u2013"); }
 
-// A games-services answer that reaches the run only while it exists and has not begun to leave.
+// A games-services answer that reaches the run only while it exists and has not begun to leave; one that comes
+// during a button's press waits for the press to end.
 template <class... Args, class F> auto WhileOnScreen(CChallengeManager& manager, F method) {
     std::weak_ptr<engine::Component> alive = manager.weak_from_this();
-    return [alive, method](Args... args) {
+    return button_press::AfterPressOnly<Args...>([alive, method](Args... args) {
         auto owner = alive.lock();
         if (!owner) {
             engine::Log::info(std::string(kWho) + ": a games-services answer after the run was left was dropped");
@@ -74,7 +75,7 @@ template <class... Args, class F> auto WhileOnScreen(CChallengeManager& manager,
             return;
         }
         method(*run, args...);
-    };
+    });
 }
 
 } // namespace
@@ -95,8 +96,8 @@ void CChallengeManager::start() {
     m_nMachigaiCount = 0;
 
     ReadChallengeChoice();
-    const bool yomi = m_nTestModeNumber == 1;
-    test_run_steps::ShowKindPanels(yomi ? 0 : 1, static_cast<std::size_t>(m_nTestLevelNumber - 2), kWho);
+    const bool yomi = m_nTestModeNumber == ChallengeKindYomi;
+    question_run_steps::ShowKindPanels(yomi ? 0 : 1, static_cast<std::size_t>(m_nTestLevelNumber - 2), kWho);
 
     // The browser may have left the shared table sorted; the run looks kanji up at identifier - 4001.
     CKanjiData::InitData();
@@ -115,12 +116,12 @@ void CChallengeManager::start() {
 void CChallengeManager::ReadChallengeChoice() {
     engine::PreferenceStore& prefs = engine::Engine::get().preferences();
     m_nTestModeNumber = prefs.getInt("ChallengeMode", 1);
-    if (m_nTestModeNumber != 1 && m_nTestModeNumber != 2) {
+    if (m_nTestModeNumber != ChallengeKindYomi && m_nTestModeNumber != ChallengeKindKakusuu) {
         engine::Log::error(std::string(kWho) + ": stored ChallengeMode " + std::to_string(m_nTestModeNumber) +
                            " is not a challenge kind; the reading challenge runs");
-        m_nTestModeNumber = 1;
+        m_nTestModeNumber = ChallengeKindYomi;
     }
-    const bool yomi = m_nTestModeNumber == 1;
+    const bool yomi = m_nTestModeNumber == ChallengeKindYomi;
     m_nTestLevelNumber = yomi ? 3 : 2;
     const char* timeKey = yomi ? "YomiBestTime" : "KakusuuBestTime";
     const char* rankKey = yomi ? "YomiRank" : "KakusuuRank";
@@ -146,7 +147,7 @@ void CChallengeManager::Localize() {
     texts.SetTextObject("ResultBottomTimeTitle", "TestBottomBarTitle");
     texts.SetTextObject("ResultBottomTotalTitle", "ResultBottomTotalTitle");
     SetText(FindSceneObject("ResultLevelTitle", kWho), Text("RankText"), kWho);
-    const bool yomi = m_nTestModeNumber == 1;
+    const bool yomi = m_nTestModeNumber == ChallengeKindYomi;
     SetText(FindSceneObject("ResultModeName", kWho),
             Text(yomi ? "YomiText" : "KakusuuText") + " " + Text("BestScoreText"), kWho);
     SetText(FindSceneObject("Setumon", kWho), Text(yomi ? "YomiQuestionText" : "KakusuQuestionText"), kWho);
@@ -154,7 +155,7 @@ void CChallengeManager::Localize() {
 
 void CChallengeManager::InAnimation() {
     m_IsAnimation = true;
-    test_run_steps::InAnimation(kWho, WhileAlive(*this, [this] { InAnimationComplte(); }));
+    question_run_steps::InAnimation(kWho, WhileAlive(*this, [this] { InAnimationComplte(); }));
 }
 
 void CChallengeManager::InAnimationComplte() {
@@ -168,28 +169,36 @@ void CChallengeManager::CreateQuestionList() {
     const int first = CKanjiData::m_nStartIdNumber;
     std::vector<int> pool;
     for (int id = first; id < first + CKanjiData::m_nMaxKanjiCount; ++id) pool.push_back(id);
-    test_run_steps::DrawFromPool(m_nKanjiNumberList, pool, QUESTIONCOUNT);
+    question_run_steps::DrawFromPool(m_nKanjiNumberList, pool, QUESTIONCOUNT);
 }
 
 void CChallengeManager::StartCountDown() {
-    test_run_steps::CountDownStep(m_nCountDonwNumber, kWho, WhileAlive(*this, [this] { StartCountDown(); }),
+    question_run_steps::CountDownStep(m_nCountDonwNumber, kWho, WhileAlive(*this, [this] { StartCountDown(); }),
                                   WhileAlive(*this, [this] { CountComplete(); }));
 }
 
 void CChallengeManager::CountComplete() {
+    // A press still due on the count-down screen (its back button) acts there first; the first question comes
+    // after it, unless that press is leaving the run.
+    if (button_press::MustWaitForPress()) {
+        button_press::AfterPress(WhileAlive(*this, [this] {
+            if (!m_IsAnimation) CountComplete();
+        }));
+        return;
+    }
     m_nScreenNumber = ScreenIsTest;
-    test_run_steps::EndCountDown(kBottomBarShownY, kWho);
+    question_run_steps::EndCountDown(kBottomBarShownY, kWho);
     SetQuestion();
 }
 
 // ---- Table lookups ------------------------------------------------------------------------------------------
 
 std::string CChallengeManager::KanjiAt(int nPosition) const {
-    return test_run_steps::KanjiAt(m_KanjiDataList.get(), nPosition, kWho);
+    return question_run_steps::KanjiAt(m_KanjiDataList.get(), nPosition, kWho);
 }
 
 int CChallengeManager::KakusuAt(int nPosition) const {
-    return test_run_steps::KakusuAt(m_KanjiDataList.get(), nPosition, kWho);
+    return question_run_steps::KakusuAt(m_KanjiDataList.get(), nPosition, kWho);
 }
 
 // ---- Questions and choices ----------------------------------------------------------------------------------
@@ -202,34 +211,34 @@ void CChallengeManager::SetQuestion() {
     }
     SetText(FindSceneObject("Toi", kWho), Text("ToiText") + std::to_string(n + 1), kWho);
     const int p = m_nKanjiNumberList[n] - CKanjiData::m_nStartIdNumber;
-    if (m_nTestModeNumber == 2) {
+    if (m_nTestModeNumber == ChallengeKindKakusuu) {
         SetText(FindSceneObject("BushuAndKakasuKanjiText", kWho), KanjiAt(p), kWho);
     } else {
         YomiQuestionChildDestory();
         const int s = 3 * p + engine::Random::range(0, 3);
         m_nKanjiReibunNumberList.push_back(s);
-        test_run_steps::ShowQuestionSentence(m_KanjiYomiQuestionList.get(), s, [this, p] { return KanjiAt(p); },
+        question_run_steps::ShowQuestionSentence(m_KanjiYomiQuestionList.get(), s, [this, p] { return KanjiAt(p); },
                                              kWho);
     }
     SetSelectNaiyou();
     InQuestionAnimation();
 }
 
-void CChallengeManager::YomiQuestionChildDestory() { test_run_steps::ClearQuestionSentence(kWho); }
+void CChallengeManager::YomiQuestionChildDestory() { question_run_steps::ClearQuestionSentence(kWho); }
 
 void CChallengeManager::SetSelectNaiyou() {
     const std::size_t n = static_cast<std::size_t>(m_nQustionCount);
     if (n >= m_nKanjiNumberList.size()) return;
     const int p = m_nKanjiNumberList[n] - CKanjiData::m_nStartIdNumber;
-    const bool kakusuu = m_nTestModeNumber == 2;
+    const bool kakusuu = m_nTestModeNumber == ChallengeKindKakusuu;
     const std::vector<int> choices = GetKanjiIDArrayList(p, kakusuu ? 4 : 9);
     auto label = [this, kakusuu](int entry) { return kakusuu ? std::to_string(entry) : KanjiAt(entry); };
-    test_run_steps::FillChoiceGrid(m_nTestLevelNumber, choices, label, !kakusuu, kWho);
+    question_run_steps::FillChoiceGrid(m_nTestLevelNumber, choices, label, !kakusuu, kWho);
 }
 
 std::vector<int> CChallengeManager::GetKanjiIDArrayList(int nCorrectNumber, int nTotalCount) {
     std::vector<int> list;
-    if (m_nTestModeNumber == 2) {
+    if (m_nTestModeNumber == ChallengeKindKakusuu) {
         // Four consecutive counts with the right one at a random place; the lowest never goes below 1.
         const int k = KakusuAt(nCorrectNumber);
         const int a = engine::Random::range(0, std::max(1, std::min(k, 4)));
@@ -238,8 +247,8 @@ std::vector<int> CChallengeManager::GetKanjiIDArrayList(int nCorrectNumber, int 
     }
     auto fresh = [&](int a) { return std::find(list.begin(), list.end(), a) == list.end(); };
     list.push_back(nCorrectNumber);
-    test_run_steps::DrawChoices(list, nTotalCount, kChoiceDrawLimit, fresh, kWho);
-    return CTestManager::Shuffle(list);
+    question_run_steps::DrawChoices(list, nTotalCount, kChoiceDrawLimit, fresh, kWho);
+    return Shuffle(list);
 }
 
 void CChallengeManager::InQuestionAnimation() {
@@ -249,7 +258,7 @@ void CChallengeManager::InQuestionAnimation() {
         invoke("InQuestionAnimationComplete", 0.1f);
         return;
     }
-    test_run_steps::SlideInQuestion(230.0f, false, kWho, WhileAlive(*this, [this] { InQuestionAnimationComplete(); }));
+    question_run_steps::SlideInQuestion(230.0f, false, kWho, WhileAlive(*this, [this] { InQuestionAnimationComplete(); }));
 }
 
 void CChallengeManager::InQuestionAnimationComplete() {
@@ -290,13 +299,8 @@ void CChallengeManager::OutQuestionAnimation(int nSelectNumber) {
 }
 
 bool CChallengeManager::CheckQuestion(int nNumber) const {
-    if (nNumber < 0 || static_cast<std::size_t>(nNumber) >= m_nKanjiNumberList.size() ||
-        static_cast<std::size_t>(nNumber) >= m_nSelectKanjiNumberList.size())
-        return false;
-    const int id = m_nKanjiNumberList[static_cast<std::size_t>(nNumber)];
-    const int a = m_nSelectKanjiNumberList[static_cast<std::size_t>(nNumber)];
-    if (m_nTestModeNumber == 2) return KakusuAt(id - CKanjiData::m_nStartIdNumber) == a;
-    return id == a + CKanjiData::m_nStartIdNumber;
+    return question_run_steps::AnsweredRight(m_nKanjiNumberList, m_nSelectKanjiNumberList, nNumber,
+                                             m_nTestModeNumber == ChallengeKindKakusuu, m_KanjiDataList.get(), kWho);
 }
 
 void CChallengeManager::CheckAnswer() {
@@ -319,7 +323,7 @@ void CChallengeManager::CheckAnswer() {
 
 void CChallengeManager::QuitInCount() {
     m_IsAnimation = true;
-    test_run_steps::LeaveCountDown(kWho, WhileAlive(*this, [this] { QuitInCountAnimationComplete(); }));
+    question_run_steps::LeaveCountDown(kWho, WhileAlive(*this, [this] { QuitInCountAnimationComplete(); }));
 }
 
 void CChallengeManager::QuitInCountAnimationComplete() { engine::Engine::get().loadScene(kMenuScene); }
@@ -336,11 +340,11 @@ void CChallengeManager::QuitTest() {
     // Leaving: no further press or back key may act on the run, so the advert manager is asked once.
     m_IsAnimation = true;
     m_bLeaving = true;
-    test_run_steps::LeaveQuestionScreen(false, kWho, WhileAlive(*this, [this] { ResultOutAnimationComplete(); }));
+    question_run_steps::LeaveQuestionScreen(false, kWho, WhileAlive(*this, [this] { ResultOutAnimationComplete(); }));
 }
 
 void CChallengeManager::onGui(const engine::GuiEvent& event) {
-    test_run_dispatch::BackKey(*this, event, [] {});
+    question_run_dispatch::BackKey(*this, event, [] {});
 }
 
 // ---- End of the run, results, best time and posting ---------------------------------------------------------
@@ -353,12 +357,12 @@ void CChallengeManager::TestEndSoundPlay() {
     SetText(FindSceneObject("ResultBestTimeText", kWho), challenge::ChallengeTimeText(m_BestTime), kWho);
     SetText(FindSceneObject("ResultBottomWrongTitle", kWho),
             Text("WrongCount_Text") + " ( " + std::to_string(m_nMachigaiCount) + Text("KaiText") +
-                (m_nTestModeNumber == 1 ? " X 1" : " X 2") + Text("byouText") + " )",
+                (m_nTestModeNumber == ChallengeKindYomi ? " X 1" : " X 2") + Text("byouText") + " )",
             kWho);
 }
 
 void CChallengeManager::ScoringStart() {
-    test_run_steps::StartScoring(kWho, WhileAlive(*this, [this] { ScoringStartAnimationComplete(); }));
+    question_run_steps::StartScoring(kWho, WhileAlive(*this, [this] { ScoringStartAnimationComplete(); }));
 }
 
 void CChallengeManager::ScoringStartAnimationComplete() { ScaleNow("Scoring", {0.0f, 0.0f, 0.0f}, kWho); }
@@ -389,7 +393,7 @@ void CChallengeManager::ResultInAnimationComplete() {
     } else {
         CheckBestTime();
     }
-    PostRecord(m_nTestModeNumber == 1);
+    PostRecord(m_nTestModeNumber == ChallengeKindYomi);
     m_IsAnimation = false;
 }
 
@@ -425,7 +429,7 @@ void CChallengeManager::CheckBestTime() {
     // The new rank is fetched also for a first best time: the stored rank is none then, while the post of this
     // total (asked for earlier, answered first) has put the player on the leaderboard.
     CGPGSObject::Instance().GetWorldRankData(
-            m_nTestModeNumber == 1,
+            m_nTestModeNumber == ChallengeKindYomi,
             WhileOnScreen<bool, std::int64_t, int, std::int64_t>(
                 *this, [](CChallengeManager& run, bool bYomi, std::int64_t longWorldRecord, int nUserRank,
                           std::int64_t longUserRecord) {
@@ -445,19 +449,19 @@ void CChallengeManager::GetWorldRankDataCallBack(bool, std::int64_t, int nUserRa
 
 void CChallengeManager::LoginSuccessCallBack(bool) {}
 
-void CChallengeManager::ShowLeaderBoard() { CGPGSObject::Instance().ShowLeaderBoard(m_nTestModeNumber == 1); }
+void CChallengeManager::ShowLeaderBoard() { CGPGSObject::Instance().ShowLeaderBoard(m_nTestModeNumber == ChallengeKindYomi); }
 
 void CChallengeManager::ResultOutAnimation() {
     // One leaving per scene: presses and the back key are refused from here on, so the advert manager is asked
     // once, and games-services answers no longer act.
     m_IsAnimation = true;
     m_bLeaving = true;
-    test_run_steps::SlideOutResult(kWho);
+    question_run_steps::SlideOutResult(kWho);
     if (engine::Tween* ranking = MoveY("RankingButton", -800.0f, 0.3f, kWho))
         ranking->setDelay(0.1f).setEase(engine::Ease::OutBack);
     if (engine::GameObject* icon = FindSceneObject("HighscoreIcon", kWho)) engine::tween::kill(*icon);
-    test_run_steps::ShrinkBackAndFadeTitle(0.5f, kWho, WhileAlive(*this, [this] { ResultOutAnimationComplete(); }));
-    test_run_steps::HideBanner(kWho);
+    question_run_steps::ShrinkBackAndFadeTitle(0.5f, kWho, WhileAlive(*this, [this] { ResultOutAnimationComplete(); }));
+    question_run_steps::HideBanner(kWho);
 }
 
-void CChallengeManager::ResultOutAnimationComplete() { test_run_steps::ShowInterstitialOrLoad(kMenuScene, kWho); }
+void CChallengeManager::ResultOutAnimationComplete() { question_run_steps::ShowInterstitialOrLoad(kMenuScene, kWho); }

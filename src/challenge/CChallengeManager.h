@@ -3,6 +3,7 @@
 #include "data/CKanjiDataList.h"
 #include "data/CKanjiYomiQuestionList.h"
 #include "engine/Component.h"
+#include "questionrun/Shuffle.h"
 
 #include <cstdint>
 #include <memory>
@@ -69,6 +70,7 @@ public:
     void YomiQuestionChildDestory();
     void SetSelectNaiyou();
     std::vector<int> GetKanjiIDArrayList(int nCorrectNumber, int nTotalCount);
+    template <class T> static std::vector<T>& Shuffle(std::vector<T>& list) { return question_run::Shuffle(list); }
     void InQuestionAnimation();
     void InQuestionAnimationComplete();
 

@@ -1,6 +1,7 @@
 #include "challenge/CChallengeMenuButtonScript.h"
 
 #include "challenge/CChallengeMenuManager.h"
+#include "data/TestKinds.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
@@ -18,7 +19,7 @@ CChallengeMenuManager* Manager() {
 
 bool CChallengeMenuButtonScript::IsPressRefused() const {
     CCommonDialgoBox* dialog = CCommonDialgoBox::Instance();
-    if (dialog && dialog->m_nDialogType != 0) return true;
+    if (dialog && dialog->IsOpen()) return true;
     CChallengeMenuManager* manager = Manager();
     if (!manager) {
         engine::Log::error("challenge menu buttons: no CChallengeMenuManager on ChallengeMenuManager; press ignored");
@@ -37,14 +38,12 @@ void CChallengeMenuButtonScript::PlayPressSound() { CSoundManager::Instance().Pl
 void CChallengeMenuButtonScript::Dispatch(const std::string& strName) {
     CChallengeMenuManager* manager = Manager();
     if (!manager) return;
-    if (strName == "ModoruButton") {
-        manager->m_nTestMode = 0;
-    } else if (strName == "KanjiYomiButton") {
-        engine::Engine::get().preferences().setInt(CChallengeMenuManager::kChallengeModeKey, 1);
-        manager->m_nTestMode = 1;
+    int nTestMode = 0;
+    if (strName == "KanjiYomiButton") {
+        nTestMode = ChallengeKindYomi;
     } else if (strName == "KanjiKakusuuButton") {
-        engine::Engine::get().preferences().setInt(CChallengeMenuManager::kChallengeModeKey, 2);
-        manager->m_nTestMode = 2;
+        nTestMode = ChallengeKindKakusuu;
     }
-    manager->OutAnimation();
+    if (nTestMode != 0) engine::Engine::get().preferences().setInt(CChallengeMenuManager::kChallengeModeKey, nTestMode);
+    manager->LeaveTo(nTestMode);
 }

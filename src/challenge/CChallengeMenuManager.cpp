@@ -7,6 +7,7 @@
 #include "engine/PreferenceStore.h"
 #include "engine/Tween.h"
 #include "engine/Ui.h"
+#include "services/ButtonPressScript.h"
 #include "services/CCommonDialgoBox.h"
 #include "services/CSoundManager.h"
 #include "services/CTextManager.h"
@@ -57,10 +58,11 @@ void MoveY(const char* strName, float fY, float fSeconds, float fDelay, std::opt
     }
 }
 
-// A games-services callback that reaches the menu only while it exists and has not begun to leave.
+// A games-services callback that reaches the menu only while it exists and has not begun to leave; one that
+// comes during a button's press waits for the press to end.
 template <class... Args, class F> auto WhileOnScreen(CChallengeMenuManager& manager, F method) {
     std::weak_ptr<engine::Component> alive = manager.weak_from_this();
-    return [alive, method](Args... args) {
+    return button_press::AfterPressOnly<Args...>([alive, method](Args... args) {
         auto owner = alive.lock();
         if (!owner) return;
         auto* menu = static_cast<CChallengeMenuManager*>(owner.get());
@@ -69,7 +71,7 @@ template <class... Args, class F> auto WhileOnScreen(CChallengeMenuManager& mana
             return;
         }
         (menu->*method)(args...);
-    };
+    });
 }
 
 } // namespace
@@ -214,6 +216,13 @@ void CChallengeMenuManager::GetWorldRankDataCallBack(bool bYomi, std::int64_t lo
 }
 
 void CChallengeMenuManager::DataLoadComplete() {
+    // The back button pressed while loading acts first: the boards come in after its press, unless it left.
+    if (button_press::MustWaitForPress()) {
+        button_press::AfterPress(scene_access::WhileAlive(*this, [this] {
+            if (!m_bLeaving) DataLoadComplete();
+        }));
+        return;
+    }
     m_bAnimation = true;
     MoveY("Loading", -800.0f, 0.3f, 0.0f, engine::Ease::OutBack);
     MoveY("EarthImage", 18.0f, 0.4f, 0.1f, engine::Ease::OutBack);
@@ -233,6 +242,11 @@ void CChallengeMenuManager::DataLoadAnimationComplete() {
     if (m_bLeaving) return;
     m_bAnimation = false;
     m_nState = 1;
+}
+
+void CChallengeMenuManager::LeaveTo(int nTestMode) {
+    m_nTestMode = nTestMode;
+    OutAnimation();
 }
 
 void CChallengeMenuManager::OutAnimation() {
@@ -268,9 +282,9 @@ void CChallengeMenuManager::OutAnimationComplete() {
 void CChallengeMenuManager::onGui(const engine::GuiEvent& event) {
     if (!event.backKeyDown) return;
     CCommonDialgoBox* dialog = CCommonDialgoBox::Instance();
-    if (m_bAnimation || (dialog && dialog->m_IsAnimation)) return;
+    if (m_bAnimation || (dialog && dialog->m_IsAnimation) || button_press::AnyPressPending()) return;
     if (m_nState == 1) {
-        if (dialog && dialog->m_nDialogType != 0) {
+        if (dialog && dialog->IsOpen()) {
             dialog->ClosePanel();
             return;
         }

@@ -38,6 +38,8 @@ public:
     void DataLoadComplete();
     void DataLoadAnimationComplete();
     void OutAnimation();
+    // Leaves the menu: to "MainMenu" with 0, to "Challenge" with a challenge kind.
+    void LeaveTo(int nTestMode);
     void OutAnimationComplete();
 
     // The font size of the rank figure for a rank.

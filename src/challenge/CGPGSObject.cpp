@@ -8,6 +8,7 @@
 #include "engine/PreferenceStore.h"
 #include "engine/Settings.h"
 #include "sdk/GamesServices.h"
+#include "services/CTextManager.h"
 
 #include <charconv>
 #include <cmath>
@@ -70,8 +71,12 @@ void CGPGSObject::PostTime(bool bYomi, double dTime, PostCallback callback) {
         engine::Log::error(std::string(kWho) + "a time that is not a number of 0 or more was not posted");
         return;
     }
+    // The time is unsent from the moment it is posted until the service confirms it, so a quit, a kill or a
+    // failed post at any moment keeps it for the next sign-in.
+    KeepUnsent(bYomi, longScore);
     if (!m_bLogin) {
-        KeepUnsent(bYomi, longScore);
+        engine::Log::info(std::string(kWho) + "not signed in: the time " + std::to_string(longScore) +
+                          " ms is kept to be posted at the next sign-in");
         return;
     }
     GamesServices::instance().submitScore(LeaderboardId(bYomi), longScore,
@@ -79,7 +84,10 @@ void CGPGSObject::PostTime(bool bYomi, double dTime, PostCallback callback) {
                                               if (b)
                                                   SentScore(bYomi, longScore);
                                               else
-                                                  KeepUnsent(bYomi, longScore);
+                                                  engine::Log::info(std::string(kWho) + "the time " +
+                                                                    std::to_string(longScore) +
+                                                                    " ms was not taken; it is kept to be posted "
+                                                                    "at the next sign-in");
                                               if (callback) callback(b);
                                           });
 }
@@ -103,10 +111,10 @@ void CGPGSObject::KeepUnsent(bool bYomi, std::int64_t longScore) {
     if (longScore <= 0) return;
     const std::int64_t kept = UnsentScore(bYomi);
     if (kept != 0 && kept <= longScore) return;
-    const char* key = bYomi ? kYomiUnsentKey : kKakusuuUnsentKey;
-    engine::Engine::get().preferences().setString(key, std::to_string(longScore));
-    engine::Log::info(std::string(kWho) + "the time " + std::to_string(longScore) +
-                      " ms is kept to be posted at the next sign-in");
+    engine::PreferenceStore& prefs = engine::Engine::get().preferences();
+    prefs.setString(bYomi ? kYomiUnsentKey : kKakusuuUnsentKey, std::to_string(longScore));
+    // On its way to the disk at once, not after the store's usual wait: the app may be quit or killed now.
+    prefs.saveSoon();
 }
 
 void CGPGSObject::SentScore(bool bYomi, std::int64_t longScore) {
@@ -148,8 +156,25 @@ void CGPGSObject::GetWorldRankData(bool bYomi, RankCallback successcallback, Log
         });
 }
 
+GamesLeaderboardLook CGPGSObject::LeaderboardLook() {
+    GamesLeaderboardLook look;
+    // The challenge run's group: the screen is opened from its result.
+    const CTextManager& texts = CTextManager::Instance();
+    const auto word = [&texts](const char* strTextId, std::string& strInto) {
+        if (const auto entry = texts.getTextStructure("Challenge", strTextId)) strInto = entry->strText;
+    };
+    word("LeaderboardTitleText", look.title);
+    word("LeaderboardNoteText", look.note);
+    word("LeaderboardFailedText", look.failed);
+    word("LeaderboardEmptyText", look.empty);
+    word("LeaderboardPlayerText", look.unnamedPlayer);
+    look.scoreText = [](std::int64_t longScore) { return challenge::ChallengeTimeText(static_cast<double>(longScore)); };
+    return look;
+}
+
 void CGPGSObject::ShowLeaderBoard(bool bYomi) {
     if (!m_bLogin) return;
+    GamesServices::instance().setLeaderboardLook(LeaderboardLook());
     GamesServices::instance().showLeaderboard(LeaderboardId(bYomi));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "sdk/GamesTypes.h"
 
 #include <cstdint>
 #include <functional>
@@ -35,8 +36,8 @@ public:
     void LoginStart(LoginCallback callback);
     // Posts a time in milliseconds, rounded to a whole millisecond (halves away from zero). Not signed in, or
     // a time that is not a number of 0 or more: nothing is posted and the callback is never called.
-    // A score that could not be posted (not signed in, or the client answered failure) is kept as the kind's
-    // unsent score, the lower one when there is one already, until a post of it or of a lower one succeeds.
+    // The score is kept as the kind's unsent score (the lower one when there is one already) from the moment it
+    // is posted until the client confirms it or a lower one; not signed in or a failed post leave it kept.
     void PostTime(bool bYomi, double dTime, PostCallback callback);
     // Posts the unsent scores of both kinds, as games-services clients do with scores made offline. The
     // challenge menu calls it when it has signed in, before it loads the leaderboards.
@@ -48,8 +49,11 @@ public:
     // entry) and routed by the page's own leaderboard; a load that failed in the client answers through
     // Loginfalsecallback(false) as well, so that no screen takes a failed load for an empty leaderboard.
     void GetWorldRankData(bool bYomi, RankCallback successcallback, LoginCallback Loginfalsecallback);
-    // Opens the client's leaderboard screen of a kind while signed in; otherwise does nothing.
+    // Opens the client's leaderboard screen of a kind while signed in, in the app's words and time format;
+    // otherwise does nothing.
     void ShowLeaderBoard(bool bYomi);
+    // The leaderboard screen's words in the app's language and the app's time format.
+    static GamesLeaderboardLook LeaderboardLook();
     // True unless the device reports the network as not reachable.
     bool CheckInternetConnection() const;
 

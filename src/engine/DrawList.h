@@ -57,7 +57,9 @@ struct DrawParticles {
 using DrawCommand = std::variant<DrawImage, DrawText, DrawLine, DrawParticles>;
 
 struct DrawList {
-    Color background{0.97f, 0.96f, 0.92f, 1.0f};
+    // What the frame is cleared with: the screens' cream backdrop (#FFF6E5), so the bars beside the canvas in a
+    // wide window continue it without a seam.
+    Color background{1.0f, 246.0f / 255.0f, 229.0f / 255.0f, 1.0f};
     float uiScale = 1.0f;     // window pixels per UI unit
     Vec2 screenSize{720.0f, 1280.0f};
     std::vector<DrawCommand> commands;

@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -13,6 +14,26 @@
 #include <unistd.h>
 
 namespace engine {
+
+namespace {
+std::atomic<FileLayer*> installedLayer{nullptr};
+} // namespace
+
+int FileLayer::open(const char* path, int flags, unsigned mode) { return ::open(path, flags, static_cast<mode_t>(mode)); }
+long FileLayer::write(int fd, const void* data, std::size_t size) { return ::write(fd, data, size); }
+int FileLayer::fsync(int fd) { return ::fsync(fd); }
+int FileLayer::close(int fd) { return ::close(fd); }
+int FileLayer::rename(const char* from, const char* to) { return ::rename(from, to); }
+int FileLayer::unlink(const char* path) { return ::unlink(path); }
+
+FileLayer& FileLayer::current() {
+    static FileLayer system;
+    FileLayer* layer = installedLayer.load();
+    return layer ? *layer : system;
+}
+
+void FileLayer::install(FileLayer* layer) { installedLayer.store(layer); }
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -32,12 +53,13 @@ fs::path temporaryFor(const fs::path& file) {
 // Makes a rename or a new file in the folder durable; best effort, since not every file system allows it.
 void syncFolder(const fs::path& file) {
     const fs::path folder = file.parent_path();
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    FileLayer& files = FileLayer::current();
+    const int fd = files.open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
     if (fd < 0) return;
-    if (::fsync(fd) != 0) {
+    if (files.fsync(fd) != 0) {
         // Nothing to do: the rename itself has happened; only its durability is not confirmed.
     }
-    ::close(fd);
+    files.close(fd);
 }
 
 enum class ReadState { Missing, Unreadable, Read };
@@ -89,7 +111,7 @@ fs::path keepAside(const fs::path& file, const std::string& tag, std::string& pr
         std::error_code error;
         const fs::file_status status = fs::symlink_status(target, error);
         if (status.type() != fs::file_type::not_found) continue; // taken, or cannot tell: try another name
-        if (::rename(file.c_str(), target.c_str()) != 0) {
+        if (FileLayer::current().rename(file.c_str(), target.c_str()) != 0) {
             problem = errnoText();
             return {};
         }
@@ -102,28 +124,29 @@ fs::path keepAside(const fs::path& file, const std::string& tag, std::string& pr
 
 // Writes, fsyncs and closes a new file. False with problem set on any failure.
 bool writeDurably(const fs::path& path, const std::string& text, std::string& problem) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    FileLayer& files = FileLayer::current();
+    const int fd = files.open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         problem = "cannot create " + quoted(path) + ": " + errnoText();
         return false;
     }
     std::size_t written = 0;
     while (written < text.size()) {
-        const ssize_t count = ::write(fd, text.data() + written, text.size() - written);
+        const long count = files.write(fd, text.data() + written, text.size() - written);
         if (count < 0) {
             if (errno == EINTR) continue;
             problem = "cannot write " + quoted(path) + ": " + errnoText();
-            ::close(fd);
+            files.close(fd);
             return false;
         }
         written += static_cast<std::size_t>(count);
     }
-    if (::fsync(fd) != 0) {
+    if (files.fsync(fd) != 0) {
         problem = "cannot flush " + quoted(path) + ": " + errnoText();
-        ::close(fd);
+        files.close(fd);
         return false;
     }
-    if (::close(fd) != 0) {
+    if (files.close(fd) != 0) {
         problem = "cannot close " + quoted(path) + ": " + errnoText();
         return false;
     }
@@ -172,7 +195,7 @@ DurableFile::Loaded DurableFile::load(const Parser& parse) {
             std::string moveProblem;
             if (!keepAside(file_, ".unreadable", moveProblem).empty()) unreadable_ = false;
         }
-        if (!unreadable_ && ::rename(temp.c_str(), file_.c_str()) == 0) {
+        if (!unreadable_ && FileLayer::current().rename(temp.c_str(), file_.c_str()) == 0) {
             syncFolder(file_);
             return Loaded::Temporary;
         }
@@ -183,7 +206,7 @@ DurableFile::Loaded DurableFile::load(const Parser& parse) {
     if (tempState != ReadState::Missing) {
         const std::string why = tempWhole ? "older than the file" : "incomplete";
         Log::warning(label_ + ": removing the leftover " + quoted(temp) + " (" + why + ")");
-        if (::unlink(temp.c_str()) != 0) Log::warning(label_ + ": cannot remove " + quoted(temp) + ": " + errnoText());
+        if (FileLayer::current().unlink(temp.c_str()) != 0) Log::warning(label_ + ": cannot remove " + quoted(temp) + ": " + errnoText());
     }
     if (savedState != ReadState::Read) return Loaded::Nothing;
     return savedWhole ? Loaded::File : Loaded::Recovered;
@@ -211,13 +234,14 @@ bool DurableFile::replace(const std::string& text, std::string& problem) {
         unreadable_ = false;
     }
     const fs::path temp = temporaryFor(file_);
+    FileLayer& files = FileLayer::current();
     if (!writeDurably(temp, text, problem)) {
-        ::unlink(temp.c_str());
+        files.unlink(temp.c_str());
         return false;
     }
-    if (::rename(temp.c_str(), file_.c_str()) != 0) {
+    if (files.rename(temp.c_str(), file_.c_str()) != 0) {
         problem = "cannot rename " + quoted(temp) + " over it: " + errnoText();
-        ::unlink(temp.c_str());
+        files.unlink(temp.c_str());
         return false;
     }
     syncFolder(file_);

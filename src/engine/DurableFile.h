@@ -1,10 +1,29 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <string>
 
 namespace engine {
+
+// The system calls through which a DurableFile changes the disk, in one place, so that a test can record their
+// order or make one fail as a full disk would. Each has the POSIX call's meaning (errno set on failure).
+class FileLayer {
+public:
+    virtual ~FileLayer() = default;
+    virtual int open(const char* path, int flags, unsigned mode);
+    virtual long write(int fd, const void* data, std::size_t size);
+    virtual int fsync(int fd);
+    virtual int close(int fd);
+    virtual int rename(const char* from, const char* to);
+    virtual int unlink(const char* path);
+
+    // The layer in use: the system's, unless install() put another in place (nullptr puts the system's back).
+    // Install only while no save is running; the layer must outlive its use.
+    static FileLayer& current();
+    static void install(FileLayer* layer);
+};
 
 // One file of the app's own state (preferences, leaderboards) that must survive crashes, kills and damage.
 //

@@ -9,6 +9,7 @@
 #include "engine/Ui.h"
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <cmath>
 
@@ -317,9 +318,24 @@ Vec2 Engine::worldToScreen(Vec2 world) const {
             static_cast<float>(platform_.screenHeight) * 0.5f - world.y * scale};
 }
 
+std::vector<GameObject*> Engine::drawOrder() const {
+    constexpr std::size_t kLayers = static_cast<std::size_t>(DrawLayer::Cover) + 1;
+    std::array<std::vector<GameObject*>, kLayers> layers;
+    const std::function<void(GameObject&)> visit = [&](GameObject& object) {
+        if (!object.activeSelf() || object.destroyed()) return;
+        layers[static_cast<std::size_t>(object.drawLayer())].push_back(&object);
+        for (const auto& child : object.children()) visit(*child);
+    };
+    for (const auto* roots : {&roots_, &persistent_})
+        for (const auto& root : *roots) visit(*root);
+    std::vector<GameObject*> order = std::move(layers[0]);
+    for (std::size_t l = 1; l < kLayers; ++l) order.insert(order.end(), layers[l].begin(), layers[l].end());
+    return order;
+}
+
 GameObject* Engine::hitTest(Vec2 world) const {
     GameObject* hit = nullptr;
-    for (auto* object : allObjects()) {  // draw order: the last hit is the top-most
+    for (auto* object : drawOrder()) {  // the last hit is the top-most
         const Vec2 scale = object->worldScale();
         if (scale.x == 0.0f || scale.y == 0.0f) continue;
         for (const auto& c : object->components()) {
@@ -425,8 +441,9 @@ void Engine::step(const FrameInput& frameInput) {
     }
     keepParkedPartsOutOfView();
 
-    // 5. delayed calls
+    // 5. delayed calls, and the answers of address openings that have come in
     runDelayedCalls();
+    platform_.deliverUrlAnswers();
 
     // 6. tweens
     tweens_.update(deltaTime_);
@@ -536,13 +553,11 @@ DrawList Engine::buildDrawList() const {
     DrawList list;
     list.uiScale = uiScale();
     list.screenSize = {static_cast<float>(platform_.screenWidth), static_cast<float>(platform_.screenHeight)};
-    for (const auto* roots : {&roots_, &persistent_})
-        for (const auto& root : *roots) collectDraw(*root, list);
+    for (const GameObject* object : drawOrder()) collectDraw(*object, list);
     return list;
 }
 
 void Engine::collectDraw(const GameObject& object, DrawList& list) const {
-    if (!object.activeSelf() || object.destroyed()) return;
     const Vec2 scale = object.worldScale();
     const bool visible = scale.x != 0.0f && scale.y != 0.0f;
     if (visible) {
@@ -599,7 +614,6 @@ void Engine::collectDraw(const GameObject& object, DrawList& list) const {
             }
         }
     }
-    for (const auto& child : object.children()) collectDraw(*child, list);
 }
 
 } // namespace engine

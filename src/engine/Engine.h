@@ -42,7 +42,7 @@ private:
 //      is drawn over the scene hears the back key first and may take it: Input::takeBackKey)
 //   3. pointer-down dispatch to the top-most hit UI object (clicks on release)
 //   4. start of components not yet started, then update of every active component
-//   5. delayed calls that are due
+//   5. delayed calls that are due; then the answers of address openings (Platform::openUrl) that came in
 //   6. tweens, in creation order
 //   7. deferred destroys
 //   8. a pending scene load (the first request of a frame wins); a scene that cannot be loaded brings the
@@ -130,6 +130,9 @@ public:
     float beyondVisibleEdgeY(float y) const { return beyondVisibleEdge({0.0f, y}).y; }
     Vec2 screenToWorld(Vec2 screen) const;
     Vec2 worldToScreen(Vec2 world) const;
+    // The active objects in draw order: by draw layer, then the scene's roots before the persistent objects,
+    // each tree depth-first (parent before children, siblings in child order).
+    std::vector<GameObject*> drawOrder() const;
     // The top-most active object with a hit-testable graphic at a world point.
     GameObject* hitTest(Vec2 world) const;
 
@@ -148,7 +151,7 @@ private:
     void performSceneLoad(const std::string& name);
     void enterScene(const std::string& name, const SceneSpec& blueprint);
     void awakeObject(GameObject& object);
-    void collectDraw(const GameObject& object, DrawList& list) const;
+    void collectDraw(const GameObject& object, DrawList& list) const;  // the object's own components
     // After the updates: when the visible area has changed since the last frame (a resize, a new fit), moves
     // the parts parked beyond the reference canvas's edge by as much as the visible edge moved.
     void keepParkedPartsOutOfView();

@@ -15,6 +15,13 @@ struct PointerEvent {
     Vec2 worldPosition;   // UI units, origin at the canvas centre, y up
 };
 
+// Where an object and its children stand in the draw order, above the tree order: the screen, then what a
+// modal dialog covers the screen with (its backdrop dims everything drawn before it, the stand-ins' banner
+// included), then what covers the whole screen like another app's window (a full-screen advert, a
+// leaderboard screen). Within a layer, the scene's roots come before the persistent objects, each tree
+// depth-first. Hit tests follow the same order.
+enum class DrawLayer { Screen, Modal, Cover };
+
 // A named node of a scene: a transform, children in child-index order and components.
 class GameObject : public std::enable_shared_from_this<GameObject> {
 public:
@@ -55,6 +62,10 @@ public:
     float worldRotation() const;   // sum of the rotations up the chain
     Vec2 localToWorld(Vec2 local) const;
     Vec2 worldToLocal(Vec2 world) const;
+
+    // The object's own layer, or its parent's when it has none of its own (the screen at a root).
+    void setDrawLayer(DrawLayer layer) { layer_ = layer; ownLayer_ = true; }
+    DrawLayer drawLayer() const;
 
     GameObject* parent() const { return parent_; }
     // Re-parents; keepWorld keeps the world position (scale and rotation stay local).
@@ -104,6 +115,8 @@ private:
     bool active_ = true;
     bool destroyed_ = false;
     bool isPersistentRoot_ = false;
+    bool ownLayer_ = false;
+    DrawLayer layer_ = DrawLayer::Screen;
     Vec3 localPosition_{};
     Vec3 localScale_{1.0f, 1.0f, 1.0f};
     float rotation_ = 0.0f;

@@ -62,6 +62,8 @@ bool Harness::loadScene(const std::string& name) { return Engine::get().loadScen
 void Harness::step(int frames) {
     for (int i = 0; i < frames; ++i) {
         clock_->advance(kFrame);
+        // An address opened in one frame is answered in the next, on every machine alike.
+        if (waitForUrlOpeners_) Engine::get().platform().waitForUrlOpeners();
         Engine::get().step(input_);
         input_.backKeyPressed = false;
     }

@@ -63,6 +63,9 @@ public:
     std::string textOf(const std::string& objectName) const;
     std::vector<std::string> soundsPlayed() const;
     void clearSounds() { audio_->plays.clear(); }
+    // By default each frame first waits for the address openers started before it, so that their answers come
+    // in the next frame; false lets an opener take as many frames as it takes.
+    void setWaitForUrlOpeners(bool wait) { waitForUrlOpeners_ = wait; }
     const std::vector<std::string>& urlsOpened() const { return Engine::get().platform().openedUrls; }
     const std::vector<std::string>& scenesLoaded() const { return Engine::get().sceneLoadHistory(); }
     // The scene loaded last ("" before any load), and how often a sound was played.
@@ -79,6 +82,7 @@ private:
     std::filesystem::path dataFolder_;
     FrameInput input_;
     LogCapture log_;
+    bool waitForUrlOpeners_ = true;
 };
 
 } // namespace engine

@@ -3,6 +3,7 @@
 #include "engine/Math.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,14 +18,27 @@ struct Platform {
     std::string deviceLanguage = "English";   // a language name, e.g. "Japanese", "ChineseSimplified"
     bool networkReachable = true;
     bool quitRequested = false;
-    // Hands an address to the system; the backend installs the real opener. It returns true only when the
-    // system really took the address.
+    // Hands an address to the system and says whether the system really took it; the backend installs the real
+    // opener. It may take a while (it waits for the desktop's opener), so it runs on a thread of its own.
     std::function<bool(const std::string&)> urlOpener;
     std::vector<std::string> openedUrls;  // every address handed to openUrl, whether it opened or not
 
-    // Opens an address with the opener and logs whether it opened; false when it did not (or there is no opener).
+    // The answer of an opening, on the main thread: whether the address opened.
+    using UrlAnswer = std::function<void(bool bOpened)>;
+    // Starts opening an address and returns at once; the frame loop never waits for the opener. Its outcome
+    // is logged ("opened address ..." or "could not open address ...") and handed to answer, on the main
+    // thread in a later frame (deliverUrlAnswers). Without an opener the outcome is a failure.
+    void openUrl(const std::string& address, UrlAnswer answer = {});
+    // Once a frame, on the main thread: the outcomes of the openings that have answered since the last call.
+    void deliverUrlAnswers();
+    // Blocks until every opening started has answered (delivered by the next deliverUrlAnswers).
+    void waitForUrlOpeners();
+    // Openings started and not yet delivered.
+    std::size_t urlOpeningsPending() const;
 
-    bool openUrl(const std::string& address);
+private:
+    struct UrlOpenings;
+    std::shared_ptr<UrlOpenings> urlOpenings_;
 };
 
 // Maps a locale such as "ja_JP.UTF-8" or "pt-BR" to a language name ("Japanese", "Portuguese").

@@ -251,6 +251,9 @@ std::string serialize(const Values& values) {
 struct PreferenceStore::Writer {
     explicit Writer(const fs::path& file) : durable(file, kLabel) {}
     DurableFile durable;
+    // Saves failed in a row; read and written only by the worker's thread, which logs the first failure of a
+    // run and the success that ends it, not every try.
+    int failedInARow = 0;
     std::unique_ptr<SaveWorker> worker;  // after durable: it writes through it until it ends
 };
 
@@ -268,6 +271,8 @@ void PreferenceStore::load() {
     values_.clear();
     dirty_ = false;
     changedAt_.reset();
+    retryAt_.reset();
+    failedInARow_ = 0;
     try {
         loadFiles();
     } catch (const std::exception& exception) {
@@ -325,14 +330,23 @@ std::uint64_t PreferenceStore::startSave() {
     if (!writer.worker) {
         writer.worker = std::make_unique<SaveWorker>([this, &writer](const std::string& text) {
             std::string problem;
-            if (writer.durable.replace(text, problem)) return true;
-            Log::error("preferences: cannot save " + quoted(file_) + ": " + problem);
+            if (writer.durable.replace(text, problem)) {
+                if (writer.failedInARow > 0)
+                    Log::info("preferences: saved " + quoted(file_) + " after " + std::to_string(writer.failedInARow) +
+                              " failed tries");
+                writer.failedInARow = 0;
+                return true;
+            }
+            if (writer.failedInARow++ == 0)
+                Log::error("preferences: cannot save " + quoted(file_) + ": " + problem +
+                           "; the old file stays as it was and the save is tried again while the app runs");
             return false;
         });
     }
     std::string text = serialize(values_);
     dirty_ = false;
     changedAt_.reset();
+    retryAt_.reset();
     lastSubmitted_ = writer.worker->submit(std::move(text));
     return lastSubmitted_;
 }
@@ -342,8 +356,19 @@ void PreferenceStore::collectFailures() const {
     const SaveWorker::Progress progress = writer_->worker->progress();
     if (progress.lastDone == failureSeen_) return;
     failureSeen_ = progress.lastDone;
+    if (progress.lastSucceeded) {
+        failedInARow_ = 0;
+        retryAt_.reset();
+        return;
+    }
     // A failed snapshot with a newer one still on its way is covered by that one.
-    if (!progress.lastSucceeded && progress.lastDone == lastSubmitted_) dirty_ = true;
+    if (progress.lastDone != lastSubmitted_) return;
+    dirty_ = true;
+    // Tried again on a save tick after a wait that doubles with each failure in a row, up to kRetryMaxDelay.
+    double delay = kRetryFirstDelay;
+    for (int i = 0; i < failedInARow_ && delay < kRetryMaxDelay; ++i) delay *= 2.0;
+    ++failedInARow_;
+    retryAt_ = now_() + std::min(delay, kRetryMaxDelay);
 }
 
 bool PreferenceStore::save() {
@@ -368,7 +393,10 @@ bool PreferenceStore::save() {
 void PreferenceStore::saveIfDue() {
     if (file_.empty()) return;
     collectFailures();
-    if (dirty_ && changedAt_ && now_() - *changedAt_ >= kSaveDelay) saveSoon();
+    if (!dirty_) return;
+    // After a failure the back-off decides, however many changes come meanwhile.
+    const bool due = retryAt_ ? now_() >= *retryAt_ : changedAt_ && now_() - *changedAt_ >= kSaveDelay;
+    if (due) saveSoon();
 }
 
 void PreferenceStore::saveSoon() {

@@ -26,8 +26,9 @@ namespace engine {
 // short wait (kSaveDelay) that gathers the changes made meanwhile; saveIfDue(), called once a frame, then
 // hands a snapshot to a writer thread, so the frame never waits for the disk. save() and flush() write at
 // once and wait; saveSoon() starts a background save without the wait. Nothing is written while nothing
-// changed. A background save that fails is logged and the store is dirty again, so the next change, scene
-// load or quit tries again.
+// changed. A save that fails leaves the old file whole and the store dirty; it is tried again on a save tick
+// kRetryFirstDelay later, the wait doubling with each failure in a row up to kRetryMaxDelay (a scene load or
+// quit tries at once). A run of failures is logged once, with the success that ends it.
 //
 // Loading never throws and accepts any file content (see DurableFile for the leftover temporary file and
 // for files that cannot be read):
@@ -42,6 +43,9 @@ class PreferenceStore {
 public:
     // How long the first change waits for others before a background save, in seconds.
     static constexpr double kSaveDelay = 0.5;
+    // The wait before a failed save is tried again, doubled with each failure in a row up to the most.
+    static constexpr double kRetryFirstDelay = 1.0;
+    static constexpr double kRetryMaxDelay = 16.0;
 
     explicit PreferenceStore(std::filesystem::path file); // does not read yet
     // Finishes a background save in progress (it does not save changes not yet handed over).
@@ -98,6 +102,8 @@ private:
     std::map<std::string, Value> values_;
     std::function<double()> now_;
     std::optional<double> changedAt_;  // the time of the first change not yet handed to the writer
+    mutable std::optional<double> retryAt_;  // after a failed save: when it is tried again
+    mutable int failedInARow_ = 0;
     mutable bool dirty_ = false;
     mutable std::uint64_t lastSubmitted_ = 0;
     mutable std::uint64_t failureSeen_ = 0;

@@ -201,26 +201,29 @@ Tween& floatTween(GameObject& target, float end, float duration, Get get, Set se
         [set](GameObject& o, Vec3 v) { set(o, v.x); });
 }
 
-} // namespace
-
-Tween& moveY(GameObject& target, float worldY, float duration) {
+// A tween of one axis of a vector property: the other axes keep the values they have at each step.
+using VectorGetter = Vec3 (GameObject::*)() const;
+using VectorSetter = void (GameObject::*)(Vec3);
+Tween& axisTween(GameObject& target, float end, float duration, VectorGetter get, VectorSetter set, float Vec3::*axis) {
     return floatTween(
-        target, Engine::get().beyondVisibleEdgeY(worldY), duration, [](GameObject& o) { return o.worldPosition().y; },
-        [](GameObject& o, float y) {
-            Vec3 p = o.worldPosition();
-            p.y = y;
-            o.setWorldPosition(p);
+        target, end, duration, [get, axis](GameObject& o) { return (o.*get)().*axis; },
+        [get, set, axis](GameObject& o, float value) {
+            Vec3 v = (o.*get)();
+            v.*axis = value;
+            (o.*set)(v);
         });
 }
 
+} // namespace
+
+Tween& moveY(GameObject& target, float worldY, float duration) {
+    return axisTween(target, Engine::get().beyondVisibleEdgeY(worldY), duration, &GameObject::worldPosition,
+                     &GameObject::setWorldPosition, &Vec3::y);
+}
+
 Tween& moveX(GameObject& target, float worldX, float duration) {
-    return floatTween(
-        target, Engine::get().beyondVisibleEdge({worldX, 0.0f}).x, duration, [](GameObject& o) { return o.worldPosition().x; },
-        [](GameObject& o, float x) {
-            Vec3 p = o.worldPosition();
-            p.x = x;
-            o.setWorldPosition(p);
-        });
+    return axisTween(target, Engine::get().beyondVisibleEdge({worldX, 0.0f}).x, duration, &GameObject::worldPosition,
+                     &GameObject::setWorldPosition, &Vec3::x);
 }
 
 Tween& move(GameObject& target, Vec3 worldPosition, float duration) {
@@ -231,33 +234,15 @@ Tween& move(GameObject& target, Vec3 worldPosition, float duration) {
 }
 
 Tween& moveLocalX(GameObject& target, float localX, float duration) {
-    return floatTween(
-        target, localX, duration, [](GameObject& o) { return o.localPosition().x; },
-        [](GameObject& o, float x) {
-            Vec3 p = o.localPosition();
-            p.x = x;
-            o.setLocalPosition(p);
-        });
+    return axisTween(target, localX, duration, &GameObject::localPosition, &GameObject::setLocalPosition, &Vec3::x);
 }
 
 Tween& moveLocalY(GameObject& target, float localY, float duration) {
-    return floatTween(
-        target, localY, duration, [](GameObject& o) { return o.localPosition().y; },
-        [](GameObject& o, float y) {
-            Vec3 p = o.localPosition();
-            p.y = y;
-            o.setLocalPosition(p);
-        });
+    return axisTween(target, localY, duration, &GameObject::localPosition, &GameObject::setLocalPosition, &Vec3::y);
 }
 
 Tween& moveLocalZ(GameObject& target, float localZ, float duration) {
-    return floatTween(
-        target, localZ, duration, [](GameObject& o) { return o.localPosition().z; },
-        [](GameObject& o, float z) {
-            Vec3 p = o.localPosition();
-            p.z = z;
-            o.setLocalPosition(p);
-        });
+    return axisTween(target, localZ, duration, &GameObject::localPosition, &GameObject::setLocalPosition, &Vec3::z);
 }
 
 Tween& moveLocal(GameObject& target, Vec3 localPosition, float duration) {
@@ -273,23 +258,11 @@ Tween& scale(GameObject& target, Vec3 localScale, float duration) {
 }
 
 Tween& scaleX(GameObject& target, float localScaleX, float duration) {
-    return floatTween(
-        target, localScaleX, duration, [](GameObject& o) { return o.localScale().x; },
-        [](GameObject& o, float x) {
-            Vec3 s = o.localScale();
-            s.x = x;
-            o.setLocalScale(s);
-        });
+    return axisTween(target, localScaleX, duration, &GameObject::localScale, &GameObject::setLocalScale, &Vec3::x);
 }
 
 Tween& scaleY(GameObject& target, float localScaleY, float duration) {
-    return floatTween(
-        target, localScaleY, duration, [](GameObject& o) { return o.localScale().y; },
-        [](GameObject& o, float y) {
-            Vec3 s = o.localScale();
-            s.y = y;
-            o.setLocalScale(s);
-        });
+    return axisTween(target, localScaleY, duration, &GameObject::localScale, &GameObject::setLocalScale, &Vec3::y);
 }
 
 Tween& rotateZ(GameObject& target, float degrees, float duration) {

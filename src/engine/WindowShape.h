@@ -26,4 +26,28 @@ struct PixelSize {
 };
 PixelSize largestPortraitSize(int areaWidth, int areaHeight);
 
+// The frame a window manager draws around a window's inside (title bar, edges), in pixels.
+struct FrameBorders {
+    int top = 0;
+    int left = 0;
+    int bottom = 0;
+    int right = 0;
+};
+
+// Where a new window's inside goes in a display's usable area (the display less its panels): the largest 9:16
+// size that fits with the frame around it, placed so that the frame is centred and wholly on the screen. The
+// result's x and y are the inside's top-left corner.
+PixelRect placeWindow(PixelRect usable, FrameBorders borders);
+
+// A pointer position as the window system gives it (window points, origin top-left) in the engine's screen:
+// pixels of the drawable output (window points times the output's pixels per point, which is 2 on a HiDPI
+// screen that scales), less the offset of the canvas's part of the output. Positions beyond the canvas (on a
+// bar) lie outside 0..viewport size.
+struct PointerPosition {
+    float x = 0.0f;
+    float y = 0.0f;
+};
+PointerPosition windowPointToCanvas(PointerPosition point, PixelSize windowPoints, PixelSize outputPixels,
+                                    PixelRect viewport);
+
 } // namespace engine

@@ -53,32 +53,27 @@ void CKanjiSelectButtonScripts::Dispatch(const std::string& strName) {
     CKanjiSelectOptionPanel* panel = Panel();
     if (strName == "ModoruButton") {
         if (panel) {
-            panel->m_nButtonNumber = 1;
-            panel->CloseAnimation();
+            panel->CloseFor(1);
         }
         browser->ItemPanelOut(2);
     } else if (strName == "PrevButton") {
         if (browser->m_nPageNumber - 1 >= 0) {
-            --browser->m_nPageNumber;
-            browser->ItemPanelOut(0);
+            browser->MoveToPage(browser->m_nPageNumber - 1);
         }
     } else if (strName == "NextButton") {
         if (browser->m_nPageNumber + 1 < browser->m_nMaxPageNumber) {
-            ++browser->m_nPageNumber;
-            browser->ItemPanelOut(0);
+            browser->MoveToPage(browser->m_nPageNumber + 1);
         }
     } else if (const int item = ItemIndexOf(strName); item >= 0) {
         if (!browser->IsItemSelectable(item)) {
             engine::Log::warning(std::string(kWho) + ": " + strName + " shows no kanji; nothing chosen");
             return;
         }
-        browser->m_nSelectItemNumber = item;
-        browser->ItemPanelOut(1);
+        browser->SelectItem(item);
     } else if (strName == "SortButton") {
         if (!panel) return;
         if (panel->m_bOptionPanelOpen) {
-            panel->m_nButtonNumber = 1;
-            panel->CloseAnimation();
+            panel->CloseFor(1);
         } else {
             panel->OpenAnimation();
         }

@@ -8,6 +8,7 @@
 #include "engine/Ui.h"
 #include "menu/CKanjiSelectOptionPanel.h"
 #include "menu/MenuSceneAccess.h"
+#include "services/ButtonPressScript.h"
 #include "services/CSoundManager.h"
 #include "services/CTextManager.h"
 
@@ -32,6 +33,21 @@ std::string FormatGeneral(float value) {
 
 void ScaleTo(engine::GameObject* object, float scale, float duration) {
     if (object) engine::tween::scale(*object, {scale, scale, scale}, duration);
+}
+
+// The title, the bottom bar's buttons and the top buttons move in or out together: the title fades to
+// fTitleAlpha, the bar's buttons move to fBarY (the page button to fPageY) one after another, the top buttons
+// scale to fButtonScale.
+void MoveChrome(float fTitleAlpha, float fBarY, float fPageY, float fButtonScale, float fSeconds) {
+    if (auto* title = menu::ComponentOf<engine::Text>(menu::FindSceneObject("TitleText", kWho), kWho))
+        engine::tween::fade(*title, fTitleAlpha, 0.5f);
+    if (auto* prev = menu::FindSceneObject("PrevButton", kWho)) engine::tween::moveY(*prev, fBarY, fSeconds);
+    if (auto* page = menu::FindSceneObject("PageNumberButton", kWho))
+        engine::tween::moveY(*page, fPageY, fSeconds).setDelay(0.05f);
+    if (auto* next = menu::FindSceneObject("NextButton", kWho))
+        engine::tween::moveY(*next, fBarY, fSeconds).setDelay(0.1f);
+    ScaleTo(menu::FindSceneObject("ModoruButton", kWho), fButtonScale, fSeconds);
+    ScaleTo(menu::FindSceneObject("SortButton", kWho), fButtonScale, fSeconds);
 }
 
 } // namespace
@@ -100,15 +116,7 @@ void CKanjiSelectManager::Localize() {
 }
 
 void CKanjiSelectManager::InAnimation() {
-    if (auto* title = menu::ComponentOf<engine::Text>(menu::FindSceneObject("TitleText", kWho), kWho))
-        engine::tween::fade(*title, 0.8f, 0.5f);
-    if (auto* prev = menu::FindSceneObject("PrevButton", kWho)) engine::tween::moveY(*prev, -578.4f, 0.3f);
-    if (auto* page = menu::FindSceneObject("PageNumberButton", kWho))
-        engine::tween::moveY(*page, -576.4f, 0.3f).setDelay(0.05f);
-    if (auto* next = menu::FindSceneObject("NextButton", kWho))
-        engine::tween::moveY(*next, -578.4f, 0.3f).setDelay(0.1f);
-    ScaleTo(menu::FindSceneObject("ModoruButton", kWho), 1.0f, 0.3f);
-    ScaleTo(menu::FindSceneObject("SortButton", kWho), 1.0f, 0.3f);
+    MoveChrome(0.8f, -578.4f, -576.4f, 1.0f, 0.3f);
     ItemPanelIn();
 }
 
@@ -159,6 +167,16 @@ void CKanjiSelectManager::ItemPanelIn() {
     if (!completionSet) m_bAnimation = false;  // no item to wait for: the screen must not stay locked
 }
 
+void CKanjiSelectManager::MoveToPage(int nPage) {
+    m_nPageNumber = nPage;
+    ItemPanelOut(0);
+}
+
+void CKanjiSelectManager::SelectItem(int nItem) {
+    m_nSelectItemNumber = nItem;
+    ItemPanelOut(1);
+}
+
 void CKanjiSelectManager::ItemPanelOut(int nFlag) {
     m_bAnimation = true;
     engine::GameObject* contents = menu::FindSceneObject("Contents", kWho);
@@ -182,17 +200,7 @@ void CKanjiSelectManager::ItemPanelOut(int nFlag) {
     if (!completionSet) engine::Log::error(std::string(kWho) + ": item 4 is missing; the page cannot turn");
 }
 
-void CKanjiSelectManager::OutAnimation() {
-    if (auto* title = menu::ComponentOf<engine::Text>(menu::FindSceneObject("TitleText", kWho), kWho))
-        engine::tween::fade(*title, 0.0f, 0.5f);
-    if (auto* prev = menu::FindSceneObject("PrevButton", kWho)) engine::tween::moveY(*prev, -800.0f, 0.5f);
-    if (auto* page = menu::FindSceneObject("PageNumberButton", kWho))
-        engine::tween::moveY(*page, -800.0f, 0.5f).setDelay(0.05f);
-    if (auto* next = menu::FindSceneObject("NextButton", kWho))
-        engine::tween::moveY(*next, -800.0f, 0.5f).setDelay(0.1f);
-    ScaleTo(menu::FindSceneObject("ModoruButton", kWho), 0.0f, 0.5f);
-    ScaleTo(menu::FindSceneObject("SortButton", kWho), 0.0f, 0.5f);
-}
+void CKanjiSelectManager::OutAnimation() { MoveChrome(0.0f, -800.0f, -800.0f, 0.0f, 0.5f); }
 
 void CKanjiSelectManager::AnimationComplete() { m_bAnimation = false; }
 
@@ -288,12 +296,11 @@ void CKanjiSelectManager::SetSelectNumber(int nSelectNumber) { m_nSelectItemNumb
 void CKanjiSelectManager::onGui(const engine::GuiEvent& event) {
     if (!event.backKeyDown) return;
     CKanjiSelectOptionPanel* panel = OptionPanel();
-    if ((panel && panel->m_bOptionPanelAnimation) || m_bAnimation) return;
+    if ((panel && panel->m_bOptionPanelAnimation) || m_bAnimation || button_press::AnyPressPending()) return;
     if (!panel || !panel->m_bOptionPanelOpen) {
         ItemPanelOut(2);
         return;
     }
     CSoundManager::Instance().PlayClickSound();
-    panel->m_nButtonNumber = 1;
-    panel->CloseAnimation();
+    panel->CloseFor(1);
 }

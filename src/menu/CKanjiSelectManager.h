@@ -32,6 +32,10 @@ public:
     void Localize();
     void InAnimation();
     void ItemPanelIn();
+    // Shows page nPage (the items animate out and back in with it).
+    void MoveToPage(int nPage);
+    // Chooses item nItem of the page (the items animate out, then the practice loads).
+    void SelectItem(int nItem);
     void ItemPanelOut(int nFlag);  // 0 turn the page, 1 go to the writing practice, 2 go to the main menu
     void OutAnimation();
     void AnimationComplete();

@@ -89,6 +89,11 @@ void CKanjiSelectOptionPanel::OpenAnimation() {
 
 void CKanjiSelectOptionPanel::OpenAnimationComplete() { m_bOptionPanelAnimation = false; }
 
+void CKanjiSelectOptionPanel::CloseFor(int nButtonNumber) {
+    m_nButtonNumber = nButtonNumber;
+    CloseAnimation();
+}
+
 void CKanjiSelectOptionPanel::CloseAnimation() {
     m_bOptionPanelAnimation = true;
     if (auto* upper = menu::ChildAt(&gameObject(), 0, kWho))
@@ -125,8 +130,7 @@ void CKanjiSelectOptionPanel::CloseAnimation() {
             if (page != wanted) engine::Log::warning("quick move to page " + std::to_string(wanted) +
                                                      " is outside the pages; moving to " + std::to_string(page));
             if (page != browser->m_nPageNumber) {
-                browser->m_nPageNumber = page;
-                browser->ItemPanelOut(0);
+                browser->MoveToPage(page);
             }
         }
     }

@@ -30,6 +30,8 @@ public:
     void OpenAnimation();
     void OpenAnimationComplete();
     void CloseAnimation();
+    // Closes the panel for a reason (1 cancel, 2 quick move, 3 apply the order), acted on when it has closed.
+    void CloseFor(int nButtonNumber);
     void CloseAnimationComplete();
     void BottomBarButtonShow(bool bShow);
 

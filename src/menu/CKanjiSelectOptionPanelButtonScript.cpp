@@ -27,11 +27,9 @@ void CKanjiSelectOptionPanelButtonScript::Dispatch(const std::string& strName) {
     CKanjiSelectOptionPanel* panel = Panel();
     if (!panel) return;
     if (strName == "QuickMoveButton") {
-        panel->m_nButtonNumber = 2;
-        panel->CloseAnimation();
+        panel->CloseFor(2);
     } else if (strName == "NarabikaeButton") {
-        panel->m_nButtonNumber = 3;
-        panel->CloseAnimation();
+        panel->CloseFor(3);
     } else if (strName == "AIUEOSORT") {
         panel->SetSortNumber(1);
     } else if (strName == "KAKUJUN_1") {

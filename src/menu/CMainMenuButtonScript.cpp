@@ -26,7 +26,7 @@ std::string Text(const char* strId) { return CTextManager::Instance().GetTextObj
 
 bool CMainMenuButtonScript::IsPressRefused() const {
     CCommonDialgoBox* dialog = CCommonDialgoBox::Instance();
-    if (dialog && dialog->m_nDialogType != 0) return true;
+    if (dialog && dialog->IsOpen()) return true;
     CMainMenuManager* manager = Manager();
     if (!manager) {
         engine::Log::error(std::string(kWho) + ": no CMainMenuManager on MainMenuManager; press ignored");
@@ -41,25 +41,19 @@ void CMainMenuButtonScript::Dispatch(const std::string& strName) {
     CMainMenuManager* manager = Manager();
     if (!manager) return;
     if (strName == "PracticeButton") {
-        manager->m_nButtonNumber = 1;
-        manager->MenuOut();
-        manager->m_IsAnimation = true;
+        manager->LeaveForMode(1);
     } else if (strName == "TestButton") {
         if (manager->m_nKanjiUnLockCount < CKanjiData::m_n30PercentCount) {
             ShowTestRefusal();
             return;
         }
-        manager->m_nButtonNumber = 2;
-        manager->MenuOut();
-        manager->m_IsAnimation = true;
+        manager->LeaveForMode(2);
     } else if (strName == "ChallengeButton") {
         if (manager->m_nTestUnLockCount != CMainMenuManager::kTestLevelCount) {
             ShowChallengeRefusal();
             return;
         }
-        manager->m_nButtonNumber = 3;
-        manager->MenuOut();
-        manager->m_IsAnimation = true;
+        manager->LeaveForMode(3);
     } else if (strName == "PrintButton") {
         ShowWorksheetDialog();
     }
@@ -95,8 +89,10 @@ void CMainMenuButtonScript::ShowWorksheetDialog() {
     dialog->ShowDialogBox(Text("MessageText"), Text("PageMoveText"), Text("PageMoveButtonYesText"),
                           Text("YameruButtonNoText"), menu::WhileAlive(*this, [this] { PageMoveButtonClicked(); }),
                           menu::WhileAlive(*this, [this] { YameruButtonClicked(); }), kDialogAlpha);
-    if (dialog->m_nDialogType != 2) return;
+    if (dialog->m_nDialogType != CCommonDialgoBox::DialogTwoButtons) return;
     if (auto* sample = menu::FindSceneObject("SampleImage", kWho)) {
+        // It goes with the dialog: drawn in the dialog's layer, after it, so over its backdrop.
+        sample->setDrawLayer(engine::DrawLayer::Modal);
         engine::tween::kill(*sample);
         engine::tween::scale(*sample, {1.0f, 1.0f, 1.0f}, 0.2f).setDelay(0.1f);
     }

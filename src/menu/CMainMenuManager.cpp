@@ -8,7 +8,8 @@
 #include "engine/Tween.h"
 #include "engine/Ui.h"
 #include "menu/MenuSceneAccess.h"
-#include "sdk/AdvertSdk.h"
+#include "services/ButtonPressScript.h"
+#include "services/CAdmobManeger.h"
 #include "services/CCommonDialgoBox.h"
 #include "services/CSoundManager.h"
 #include "services/CTextManager.h"
@@ -142,6 +143,12 @@ void CMainMenuManager::TestProgressBarAnimationEnd() {
     if (m_nTestUnLockCount >= kTestLevelCount) ShowCleared(m_TestLockStateObj);
 }
 
+void CMainMenuManager::LeaveForMode(int nButtonNumber) {
+    m_nButtonNumber = nButtonNumber;
+    MenuOut();
+    m_IsAnimation = true;
+}
+
 void CMainMenuManager::MenuOut() {
     m_IsAnimation = true;
     if (auto* contents = menu::FindSceneObject("Contents", kWho))
@@ -169,8 +176,8 @@ void CMainMenuManager::goNextScene() {
 void CMainMenuManager::onGui(const engine::GuiEvent& event) {
     if (!event.backKeyDown) return;
     CCommonDialgoBox* dialog = CCommonDialgoBox::Instance();
-    if ((dialog && dialog->m_IsAnimation) || m_IsAnimation) return;
-    if (dialog && dialog->m_nDialogType != 0) {
+    if ((dialog && dialog->m_IsAnimation) || m_IsAnimation || button_press::AnyPressPending()) return;
+    if (dialog && dialog->IsOpen()) {
         dialog->ClosePanel();
         // The worksheet sample belongs to the worksheet dialog and leaves with it, however it closes.
         HideSampleImage();
@@ -205,6 +212,5 @@ void CMainMenuManager::HideSampleImage() {
 }
 
 void CMainMenuManager::InitialiseAdvertising() {
-    // Started without waiting; the SDK does nothing more when it is already running.
-    AdvertSdk::instance().initialize();
+    CAdmobManeger::InitialiseSdk();
 }

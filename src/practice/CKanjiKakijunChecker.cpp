@@ -83,19 +83,19 @@ bool CKanjiKakijunChecker::FirstCheck(int nKakusu, engine::Vec3 vecPoisition) co
 int CKanjiKakijunChecker::CheckTuukaPoint(int nKakusu, engine::Vec3 vecPoisition) {
     const engine::PolygonShape* area = GetKakuhaniCollider(nKakusu);
     const engine::Vec2 p = vecPoisition.xy();
-    if (!area || !area->overlapPoint(p)) return 0;
+    if (!area || !area->overlapPoint(p)) return TuukaBreak;
     const int n = m_nNowTuukaPointNumber;
     const int m = GetMaxTuukaPoint(nKakusu);
     for (int j = n; j < m; ++j) {
         const engine::CircleShape* c = circle(nKakusu, j);
         if (!c || !c->overlapPoint(p)) continue;
-        if (j > n) return 0;  // a checkpoint was skipped
+        if (j > n) return TuukaBreak;  // a checkpoint was skipped
         m_nNowTuukaPointNumber = n + 1;
         if (m_nNowTuukaPointNumber == m) {
             m_nNowTuukaPointNumber = 0;
-            return 2;
+            return TuukaComplete;
         }
-        return 1;
+        return TuukaGoOn;
     }
-    return 1;
+    return TuukaGoOn;
 }

@@ -30,8 +30,13 @@ public:
     int GetMaxTuukaPoint(int nKakusu) const;
     // May an attempt at stroke nKakusu start here: inside its area and its first checkpoint.
     bool FirstCheck(int nKakusu, engine::Vec3 vecPoisition) const;
-    // 0: the stroke breaks, 1: it goes on, 2: it is complete.
+    // What CheckTuukaPoint returns (as an int, its stored form).
+    enum TuukaResult { TuukaBreak = 0, TuukaGoOn = 1, TuukaComplete = 2 };
+    // TuukaBreak: the stroke breaks (outside the area, or a checkpoint skipped); TuukaGoOn: it goes on;
+    // TuukaComplete: the last checkpoint was passed.
     int CheckTuukaPoint(int nKakusu, engine::Vec3 vecPoisition);
+    // Forgets the checkpoints passed so far: the next attempt starts from the first.
+    void ResetTuukaPoint() { m_nNowTuukaPointNumber = 0; }
 
     // The loaded stroke set, or null.
     engine::GameObject* KakijunListObject() const { return m_KakijunListObj.lock().get(); }

@@ -73,7 +73,7 @@ void CWritePracticeButtonScripts::Dispatch(const std::string& strName) {
     } else if (strName == "KirokuButton") {
         PanelButton(CWritePracticeManager::kPanelKiroku);
     } else if (strName == "PrevButton" || strName == "NextButton") {
-        capture->m_isShow = true;
+        capture->SetShow(true);
         Erase(capture);
         manager->KanjiChange(strName == "NextButton");
     } else if (strName == "KeshigomuButton") {
@@ -90,12 +90,12 @@ void CWritePracticeButtonScripts::PanelButton(int nPanel) {
     CWritePracticeLine* capture = Capture();
     if (manager->m_nPanelOpenNumber == nPanel) {
         ShowArrowAtStart();
-        capture->m_isShow = true;
+        capture->SetShow(true);
         manager->ShowPanal(CWritePracticeManager::kPanelNone);
     } else {
         HideArrow();
         Erase(capture);
-        capture->m_isShow = false;
+        capture->SetShow(false);
         manager->ShowPanal(nPanel);
     }
 }

@@ -16,6 +16,7 @@
 #include "practice/CKanjiKakijunChecker.h"
 #include "practice/CWritePracticeButtonScripts.h"
 #include "practice/CWritePracticeManager.h"
+#include "services/CCommonDialgoBox.h"
 #include "services/CSoundManager.h"
 #include "services/CTextManager.h"
 #include "services/SceneAccess.h"
@@ -116,6 +117,12 @@ void CWritePracticeLine::update() {
         StopFollowing();
         return;
     }
+    // A dialog takes all input: no stroke starts, goes on or is judged under it, and one in progress when it
+    // opened ends without a sound or a count.
+    if (CCommonDialgoBox::IsShowing()) {
+        CancelStroke();
+        return;
+    }
     engine::Engine& engine = engine::Engine::get();
     const engine::Input& input = engine.input();
     const engine::Vec2 world = engine.screenToWorld(input.pointerPosition());
@@ -139,7 +146,7 @@ void CWritePracticeLine::update() {
     if (!m_isMousePressed) return;
 
     const int result = checker->CheckTuukaPoint(m_nWriteCount, m_vecMousePos);
-    if (result == 2) {
+    if (result == CKanjiKakijunChecker::TuukaComplete) {
         m_isMousePressed = false;
         m_IsPlayed = false;
         MouseUp();
@@ -148,7 +155,7 @@ void CWritePracticeLine::update() {
         FollowFinger(world, input);
         return;
     }
-    if (result == 1) {
+    if (result == CKanjiKakijunChecker::TuukaGoOn) {
         if (!m_IsPlayed) CSoundManager::Instance().PlayTouchMoveSound();
         m_IsPlayed = true;
         AddPoint({world.x, world.y, kPointZ});
@@ -196,7 +203,7 @@ void CWritePracticeLine::RefuseStroke() {
     m_IsPlayed = false;
     StopParticle();
     LineReset();
-    if (CKanjiKakijunChecker* checker = CKanjiKakijunChecker::Instance()) checker->m_nNowTuukaPointNumber = 0;
+    if (CKanjiKakijunChecker* checker = CKanjiKakijunChecker::Instance()) checker->ResetTuukaPoint();
 }
 
 void CWritePracticeLine::CancelStroke() {
@@ -206,7 +213,7 @@ void CWritePracticeLine::CancelStroke() {
     m_IsPlayed = false;
     StopParticle();
     LineReset();
-    if (CKanjiKakijunChecker* checker = CKanjiKakijunChecker::Instance()) checker->m_nNowTuukaPointNumber = 0;
+    if (CKanjiKakijunChecker* checker = CKanjiKakijunChecker::Instance()) checker->ResetTuukaPoint();
 }
 
 void CWritePracticeLine::HideCrackers() {

@@ -52,6 +52,10 @@ public:
     void CancelStroke();
     // Puts an unlock's crackers out of sight at once (the kanji they celebrated is leaving).
     void HideCrackers();
+    // Writing on (bShow) or off while an information panel covers the writing panel.
+    void SetShow(bool bShow) { m_isShow = bShow; }
+    // The stroke count of the kanji now being written.
+    void SetKakusuu(int nKakusuu) { m_nKakusuu = nKakusuu; }
 
     bool m_isShow = false;
     bool m_isMousePressed = false;

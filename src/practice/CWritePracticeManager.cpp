@@ -161,7 +161,7 @@ void CWritePracticeManager::SetKanji() {
             engine::Log::error(std::string(kWho) + ": the stroke set of " + strId + " has " + std::to_string(nStrokes) +
                                " strokes, fewer than the kanji's " + std::to_string(mKanjiDataList->m_nKakusu[p]));
     }
-    if (CWritePracticeLine* capture = Capture()) capture->m_nKakusuu = mKanjiDataList->m_nKakusu[p];
+    if (CWritePracticeLine* capture = Capture()) capture->SetKakusuu(mKanjiDataList->m_nKakusu[p]);
 
     SetPanel();
     UnlockCheckAndReset();

@@ -11,20 +11,12 @@ using engine::Color;
 using engine::GameObject;
 using engine::Vec2;
 
-// A quiet palette: off-white surfaces, a soft rule and slate-grey lettering.
-constexpr Color kSurface{0.984f, 0.980f, 0.969f, 1.0f};   // #FBFAF7
-constexpr Color kPanel{0.945f, 0.953f, 0.965f, 1.0f};     // #F1F3F6
-constexpr Color kRule{0.851f, 0.871f, 0.890f, 1.0f};      // #D9DEE3
-constexpr Color kLettering{0.290f, 0.345f, 0.400f, 1.0f}; // #4A5866
-constexpr Color kQuiet{0.420f, 0.467f, 0.522f, 1.0f};     // #6B7785
-constexpr Color kButton{1.0f, 1.0f, 1.0f, 1.0f};
+using namespace overlay_parts;  // the palette and the building blocks
+constexpr Color kPanel{0.945f, 0.953f, 0.965f, 1.0f};  // #F1F3F6
 
 constexpr float kCloseSize = 104.0f;
 constexpr float kCloseMargin = 40.0f;
 
-using overlay_parts::child;
-using overlay_parts::label;
-using overlay_parts::rectangle;
 
 Vec2 visibleArea() {
     auto& engine = engine::Engine::get();
@@ -49,6 +41,7 @@ void AdvertOverlay::awake() {
 
     // The interstitial: a panel over the whole screen that takes every tap, with a close button.
     interstitial_ = &child(root, "TestAdvertInterstitial");
+    interstitial_->setDrawLayer(engine::DrawLayer::Cover);  // over a dialog too, as another app's window
     rectangle(*interstitial_, area, kPanel, true);
     label(child(*interstitial_, "TestAdvertInterstitialTitle", {0.0f, 80.0f}), "Test advert", 64, kLettering,
           {area.x, 100.0f});
@@ -65,6 +58,13 @@ void AdvertOverlay::awake() {
 }
 
 void AdvertOverlay::update() { AdvertSdk::instance().onFrame(engine::Engine::get().time()); }
+
+void AdvertOverlay::onGui(const engine::GuiEvent& event) {
+    // The overlay is kept across scenes and hears the back key before the scene's screens do.
+    if (!event.backKeyDown || !interstitial_ || !interstitial_->activeSelf()) return;
+    engine::Engine::get().input().takeBackKey();
+    AdvertSdk::instance().closeInterstitial();
+}
 
 void AdvertOverlay::present(const AdvertScreenState& state) {
     if (!banner_ || !interstitial_) return;

@@ -117,13 +117,14 @@ void GamesServices::reset() {
     pending_.clear();
     signedIn_ = false;
     held_ = false;
+    look_ = {};
     closeLeaderboard();
 }
 
 void GamesServices::enqueue(std::function<void()> deliver) {
     ensureOverlay();
     auto& engine = engine::Engine::get();
-    const int delayMs = std::max(0, engine::Settings::instance().getInt("GamesAnswerDelayMs", 600));
+    const int delayMs = std::max(0, engine::Settings::instance().getInt("GamesAnswerDelayMs", kDefaultAnswerDelayMs));
     pending_.push_back({engine.time() + delayMs / 1000.0, engine.frameCount(), std::move(deliver)});
 }
 

@@ -23,13 +23,16 @@ class GameObject;
 // only promises to call each callback once.
 //
 // Settings: GamesSignInFails, GamesPostFails, GamesLoadFails (1: that request fails), GamesAnswerDelayMs (how
-// long an answer takes in the app's clock, 600 unless set), GamesPlayerName (the local player's name on the
-// leaderboards).
+// long an answer takes in the app's clock, kDefaultAnswerDelayMs unless set: a local stand-in answers at
+// once, as near as a later frame allows; tests and tries of the loading screen set a longer one),
+// GamesPlayerName (the local player's name on the leaderboards).
 class GamesServices {
 public:
     using SignInDone = std::function<void(bool success)>;
     using SubmitDone = std::function<void(bool success)>;
     using PageDone = std::function<void(const GamesLeaderboardPage& page)>;
+
+    static constexpr int kDefaultAnswerDelayMs = 100;
 
     static GamesServices& instance();
 
@@ -46,6 +49,9 @@ public:
     void loadTopScores(const std::string& leaderboardId, std::size_t rows, PageDone done);
     // Opens the leaderboard screen over the app, in a later frame; it closes with its close button.
     void showLeaderboard(const std::string& leaderboardId);
+    // The words and score format of the leaderboard screen (kept until reset).
+    void setLeaderboardLook(GamesLeaderboardLook look) { look_ = std::move(look); }
+    const GamesLeaderboardLook& leaderboardLook() const { return look_; }
 
     // ---- controls for tests; main thread ----
     // Held: answers wait, in order, until the hold is lifted (they are then delivered in the next frame).
@@ -82,5 +88,6 @@ private:
     bool signedIn_ = false;
     bool held_ = false;
     std::string shownId_;
+    GamesLeaderboardLook look_;
     std::weak_ptr<engine::GameObject> overlay_;
 };

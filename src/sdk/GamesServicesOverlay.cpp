@@ -7,23 +7,16 @@
 #include "engine/Ui.h"
 #include "sdk/OverlayParts.h"
 
-#include <cstdio>
-
 namespace {
 
 using engine::Color;
 using engine::GameObject;
 using engine::Vec2;
 
-// A quiet palette: a dimmed backdrop, an off-white panel, slate-grey lettering and a pale band for the
-// player's own row.
+using namespace overlay_parts;  // the palette and the building blocks
+// Beside the stand-ins' palette: a dimmed backdrop and a pale band for the player's own row.
 constexpr Color kBackdrop{0.184f, 0.231f, 0.349f, 0.55f};  // #2F3B59
-constexpr Color kSurface{0.984f, 0.980f, 0.969f, 1.0f};    // #FBFAF7
-constexpr Color kRule{0.851f, 0.871f, 0.890f, 1.0f};       // #D9DEE3
 constexpr Color kOwnRow{0.878f, 0.925f, 0.976f, 1.0f};     // #E0ECF9
-constexpr Color kLettering{0.290f, 0.345f, 0.400f, 1.0f};  // #4A5866
-constexpr Color kQuiet{0.420f, 0.467f, 0.522f, 1.0f};      // #6B7785
-constexpr Color kButton{1.0f, 1.0f, 1.0f, 1.0f};
 
 constexpr float kPanelWidth = 620.0f;
 constexpr float kPanelHeight = 980.0f;
@@ -33,9 +26,6 @@ constexpr float kCloseSize = 96.0f;
 // The top rows and one more for the player's own row when it is not among them.
 constexpr std::size_t kSlots = GamesServices::kScreenRows + 1;
 
-using overlay_parts::child;
-using overlay_parts::label;
-using overlay_parts::rectangle;
 
 void setLabel(GameObject* row, std::size_t index, const std::string& text) {
     if (!row) return;
@@ -52,14 +42,16 @@ void GamesServicesOverlay::awake() {
                     static_cast<float>(engine.platform().screenHeight) / scale};
 
     screen_ = &child(gameObject(), "GamesLeaderboardScreen");
+    screen_->setDrawLayer(engine::DrawLayer::Cover);  // over a dialog too, as another app's window
     rectangle(*screen_, {area.x * 2.0f, area.y * 2.0f}, kBackdrop, true);
     GameObject& edge = child(*screen_, "GamesLeaderboardEdge");
     rectangle(edge, {kPanelWidth + 4.0f, kPanelHeight + 4.0f}, kRule, false);
     GameObject& panel = child(*screen_, "GamesLeaderboardPanel");
     rectangle(panel, {kPanelWidth, kPanelHeight}, kSurface, true);
-    label(child(panel, "GamesLeaderboardTitle", {0.0f, 400.0f}), "Leaderboard", 44, kLettering, {440.0f, 70.0f});
-    label(child(panel, "GamesLeaderboardNote", {0.0f, 350.0f}), "All time, fastest first", 26, kQuiet,
-          {440.0f, 40.0f});
+    title_ = &child(panel, "GamesLeaderboardTitle", {0.0f, 400.0f});
+    label(*title_, "", 44, kLettering, {540.0f, 70.0f});
+    note_ = &child(panel, "GamesLeaderboardNote", {0.0f, 350.0f});
+    label(*note_, "", 26, kQuiet, {560.0f, 40.0f});
     rectangle(child(panel, "GamesLeaderboardRule", {0.0f, 330.0f}), {kPanelWidth - 60.0f, 2.0f}, kRule, false);
 
     rows_ = &child(panel, "GamesLeaderboardRows");
@@ -75,7 +67,7 @@ void GamesServicesOverlay::awake() {
         row.setActive(false);
     }
     empty_ = &child(panel, "GamesLeaderboardEmpty", {0.0f, 120.0f});
-    label(*empty_, "", 30, kQuiet, {500.0f, 60.0f});
+    label(*empty_, "", 30, kQuiet, {560.0f, 100.0f});
 
     const Vec2 corner{kPanelWidth * 0.5f - 30.0f - kCloseSize * 0.5f, kPanelHeight * 0.5f - 30.0f - kCloseSize * 0.5f};
     GameObject& closeEdge = child(panel, "GamesLeaderboardCloseEdge", corner);
@@ -114,12 +106,15 @@ void GamesServicesOverlay::showLeaderboard(const GamesLeaderboardPage& page) {
     bool playerListed = false;
     for (const auto& score : shown) playerListed = playerListed || score.isLocalPlayer;
 
-    auto fill = [this](std::size_t slot, const GamesScore& score) {
+    const GamesLeaderboardLook& look = GamesServices::instance().leaderboardLook();
+    if (auto* text = title_->getComponent<engine::Text>()) text->setText(look.title);
+    if (auto* text = note_->getComponent<engine::Text>()) text->setText(look.note);
+    auto fill = [this, &look](std::size_t slot, const GamesScore& score) {
         GameObject* row = rows_->child(slot);
         if (!row) return;
         setLabel(row, 0, std::to_string(score.rank));
-        setLabel(row, 1, score.playerName.empty() ? std::string("Player") : score.playerName);
-        setLabel(row, 2, formatScore(score.value));
+        setLabel(row, 1, score.playerName.empty() ? look.unnamedPlayer : score.playerName);
+        setLabel(row, 2, look.scoreText ? look.scoreText(score.value) : std::to_string(score.value));
         if (auto* band = row->getComponent<engine::Image>()) band->setColor(score.isLocalPlayer ? kOwnRow : kSurface);
         row->setActive(true);
     };
@@ -127,7 +122,7 @@ void GamesServicesOverlay::showLeaderboard(const GamesLeaderboardPage& page) {
     if (!playerListed && page.playerScore) fill(kSlots - 1, *page.playerScore);
 
     if (auto* text = empty_->getComponent<engine::Text>())
-        text->setText(!page.ok ? "The scores could not be loaded." : shown.empty() ? "No scores yet." : "");
+        text->setText(!page.ok ? look.failed : shown.empty() ? look.empty : "");
     screen_->setActive(true);
 }
 
@@ -136,13 +131,3 @@ void GamesServicesOverlay::hideLeaderboard() {
 }
 
 bool GamesServicesOverlay::leaderboardShown() const { return screen_ && screen_->activeSelf(); }
-
-std::string GamesServicesOverlay::formatScore(std::int64_t milliseconds) {
-    if (milliseconds < 0) milliseconds = 0;
-    const long long minutes = milliseconds / 60000;
-    const long long seconds = (milliseconds / 1000) % 60;
-    const long long rest = milliseconds % 1000;
-    char text[48];
-    std::snprintf(text, sizeof text, "%lld:%02lld.%03lld", minutes, seconds, rest);
-    return text;
-}

@@ -10,6 +10,14 @@
 // plain rectangles and labels that never catch presses.
 namespace overlay_parts {
 
+// The stand-ins' one quiet palette, apart from the app's own look so that nobody takes them for the app: off-white
+// surfaces, a soft rule and slate-grey lettering.
+inline constexpr engine::Color kSurface{0.984f, 0.980f, 0.969f, 1.0f};   // #FBFAF7
+inline constexpr engine::Color kRule{0.851f, 0.871f, 0.890f, 1.0f};      // #D9DEE3
+inline constexpr engine::Color kLettering{0.290f, 0.345f, 0.400f, 1.0f}; // #4A5866
+inline constexpr engine::Color kQuiet{0.420f, 0.467f, 0.522f, 1.0f};     // #6B7785
+inline constexpr engine::Color kButton{1.0f, 1.0f, 1.0f, 1.0f};
+
 inline engine::GameObject& child(engine::GameObject& parent, const std::string& name, engine::Vec2 position = {}) {
     engine::GameObject& object = engine::Engine::get().createObject(name, &parent);
     object.setLocalPosition({position.x, position.y, 0.0f});

@@ -10,6 +10,8 @@
 
 #include <utility>
 
+void CAdmobManeger::InitialiseSdk() { AdvertSdk::instance().initialize(); }
+
 void CAdmobManeger::configure(const engine::Properties& properties) {
     std::lock_guard lock(m_Lock);
     m_IsRequestBanner = properties.getBool("banner", false);

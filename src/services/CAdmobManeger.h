@@ -25,6 +25,10 @@ class AdvertInterstitial;
 // happens in the per-frame update on the main thread.
 class CAdmobManeger final : public engine::Component {
 public:
+    // Starts the advertising SDK without waiting for it; nothing more when it is already running. The main menu
+    // calls it at every start, before any scene's adverts are requested.
+    static void InitialiseSdk();
+
     void configure(const engine::Properties& properties) override;
     void awake() override;
     void update() override;

@@ -5,6 +5,7 @@
 #include "engine/Log.h"
 #include "engine/Tween.h"
 #include "engine/Ui.h"
+#include "services/ButtonPressScript.h"
 #include "services/CSoundManager.h"
 
 std::weak_ptr<CCommonDialgoBox> CCommonDialgoBox::modalPanel;
@@ -30,11 +31,22 @@ CCommonDialgoBox* CCommonDialgoBox::Instance() {
     return nullptr;
 }
 
+bool CCommonDialgoBox::IsShowing() {
+    if (auto live = modalPanel.lock(); live && live->owner() && !live->owner()->destroyed())
+        return live->IsOpen();
+    auto* found = engine::Engine::get().findComponent<CCommonDialgoBox>();
+    if (!found) return false;
+    modalPanel = std::static_pointer_cast<CCommonDialgoBox>(found->shared_from_this());
+    return found->IsOpen();
+}
+
 void CCommonDialgoBox::awake() {
-    m_nDialogType = 0;
+    m_nDialogType = DialogNone;
     m_IsAnimation = false;
 
     engine::GameObject* self = &gameObject();
+    // Over the screen and the advert banner alike: its backdrop dims both, and it takes the presses first.
+    self->setDrawLayer(engine::DrawLayer::Modal);
     m_Backdrop = self->getComponent<engine::Image>();
     m_Panel = childAt(self, 0);
     m_TextTitle = partOf<engine::Text>(childAt(m_Panel, 0));
@@ -65,7 +77,19 @@ bool CCommonDialgoBox::Ready(const char* action) const {
     return ready;
 }
 
-bool CCommonDialgoBox::BeginOpen(int nDialogType, float falpha) {
+bool CCommonDialgoBox::WaitForPress(std::function<void(CCommonDialgoBox&)> show) {
+    if (!button_press::MustWaitForPress()) return false;
+    // An answer that came in while a screen button's action is still due: the dialog opens once the press has
+    // ended, as if the answer had come then, so the press neither sounds for nothing nor acts under it.
+    std::weak_ptr<engine::Component> self = weak_from_this();
+    button_press::AfterPress([self, show = std::move(show)] {
+        auto live = self.lock();
+        if (live && live->owner() && !live->owner()->destroyed()) show(static_cast<CCommonDialgoBox&>(*live));
+    });
+    return true;
+}
+
+bool CCommonDialgoBox::BeginOpen(DialogType nDialogType, float falpha) {
     if (m_IsAnimation) return false;  // dropped: the dialog on screen keeps its texts and events
     if (!Ready("show a dialog")) return false;
     m_IsAnimation = true;
@@ -107,7 +131,7 @@ void CCommonDialgoBox::SetButton(engine::Button& button, const Event& event) {
 void CCommonDialgoBox::ButtonPressed(unsigned nOpen, const Event& event) {
     // One press per opening acts: a quick second tap, a tap while the dialog closes or a tap on the buttons of an
     // earlier dialog does nothing, so an event never runs twice for one question asked.
-    if (nOpen != m_nOpenCount || m_nDialogType == 0 || m_bButtonActed) return;
+    if (nOpen != m_nOpenCount || !IsOpen() || m_bButtonActed) return;
     m_bButtonActed = true;
     if (event) event();
     if (nOpen != m_nOpenCount) return;  // the event showed a new dialog, which stays
@@ -124,7 +148,9 @@ void CCommonDialgoBox::ShowDialogBox(const std::string& strTitle, const std::str
 
 void CCommonDialgoBox::ShowDialogBox(const std::string& strTitle, const std::string& strNaiyou,
                                      const std::string& strOkButtonName, Event OkEvent, float falpha) {
-    if (!BeginOpen(1, falpha)) return;
+    if (WaitForPress([=](CCommonDialgoBox& box) { box.ShowDialogBox(strTitle, strNaiyou, strOkButtonName, OkEvent, falpha); }))
+        return;
+    if (!BeginOpen(DialogOneButton, falpha)) return;
     SetButton(*m_OkButton, OkEvent);
     m_TextTitle->setText(strTitle);
     m_TextNaiyou->setText(strNaiyou);
@@ -140,7 +166,11 @@ void CCommonDialgoBox::ShowDialogBox(const std::string& strTitle, const std::str
 void CCommonDialgoBox::ShowDialogBox(const std::string& strTitle, const std::string& strNaiyou,
                                      const std::string& strYesButtonName, const std::string& strNoButtonName,
                                      Event YesEvent, Event NoEvent, float falpha) {
-    if (!BeginOpen(2, falpha)) return;
+    if (WaitForPress([=](CCommonDialgoBox& box) {
+            box.ShowDialogBox(strTitle, strNaiyou, strYesButtonName, strNoButtonName, YesEvent, NoEvent, falpha);
+        }))
+        return;
+    if (!BeginOpen(DialogTwoButtons, falpha)) return;
     SetButton(*m_YesButton, YesEvent);
     SetButton(*m_NoButton, NoEvent);
     m_TextTitle->setText(strTitle);
@@ -154,7 +184,7 @@ void CCommonDialgoBox::ClosePanel() {
     if (!Ready("close")) return;
     m_IsAnimation = true;
     CSoundManager::Instance().PlayClickSound();
-    m_nDialogType = 0;
+    m_nDialogType = DialogNone;
     // The screen takes presses again at once, while the close still animates.
     m_Backdrop->setRaycastTarget(false);
     engine::tween::scale(*m_Panel, {0.0f, 0.0f, 0.0f}, kCloseScaleSeconds);

@@ -32,9 +32,14 @@ class Text;
 class CCommonDialgoBox : public engine::Component {
 public:
     using Event = std::function<void()>;
+    // The dialog type, also what the screens read to know whether a dialog is up.
+    enum DialogType { DialogNone = 0, DialogOneButton = 1, DialogTwoButtons = 2 };
 
     // The dialog box of the current scene; nothing (and an error line) when the scene holds no active one.
     static CCommonDialgoBox* Instance();
+    // Whether the current scene's dialog box shows a dialog (type not 0); false, silently, in a scene without
+    // one. A dialog takes all input meanwhile: the screen behind it neither takes presses nor strokes.
+    static bool IsShowing();
 
     // Closed state, and the parts found by the tree above.
     void awake() override;
@@ -49,6 +54,9 @@ public:
     void ShowDialogBox(const std::string& strTitle, const std::string& strNaiyou, const std::string& strYesButtonName,
                        const std::string& strNoButtonName, Event YesEvent, Event NoEvent, float falpha);
 
+    // Whether a dialog is up (opening or open); false from the moment a close starts.
+    bool IsOpen() const { return m_nDialogType != DialogNone; }
+
     // Closes the dialog without running a button event, with the click sound; dropped while animating.
     void ClosePanel();
 
@@ -62,7 +70,7 @@ public:
     engine::Button* m_OkButton = nullptr;
     engine::Button* m_YesButton = nullptr;
     engine::Button* m_NoButton = nullptr;
-    int m_nDialogType = 0;  // 0 no dialog, 1 one button, 2 two buttons; 0 from the moment a close starts
+    DialogType m_nDialogType = DialogNone;  // DialogNone from the moment a close starts
     bool m_IsAnimation = false;
     engine::Text* m_TextTitle = nullptr;
     engine::Text* m_TextNaiyou = nullptr;
@@ -74,7 +82,9 @@ private:
     // Whether the tree held every part; a broken dialog logs and shows nothing.
     bool Ready(const char* action) const;
     // Steps shared by the four forms up to the buttons: the state, the scales and the animations.
-    bool BeginOpen(int nDialogType, float falpha);
+    bool BeginOpen(DialogType nDialogType, float falpha);
+    // True when the dialog must wait for a screen button's press to end; show then runs after it.
+    bool WaitForPress(std::function<void(CCommonDialgoBox&)> show);
     void SetButton(engine::Button& button, const Event& event);
     // A press on a button of the opening nOpen: its event, then the close, once per opening.
     void ButtonPressed(unsigned nOpen, const Event& event);

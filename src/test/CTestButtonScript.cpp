@@ -1,14 +1,16 @@
 #include "test/CTestButtonScript.h"
 
+#include "data/TestKinds.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Ui.h"
+#include "questionrun/QuestionRunDispatch.h"
+#include "questionrun/QuestionRunSteps.h"
 #include "services/CCommonDialgoBox.h"
 #include "services/CSoundManager.h"
 #include "services/SceneAccess.h"
 #include "test/CTestManager.h"
-#include "test/CTestRunDispatch.h"
 
 #include <cstring>
 #include <exception>
@@ -19,30 +21,17 @@ constexpr const char* kWho = "test buttons";
 
 CTestManager* Manager() { return scene_access::FindComponentOn<CTestManager>("TestManager"); }
 
-// The whole text as a decimal integer; false for anything else.
-bool ParseInt(const std::string& strText, int& out) {
-    if (strText.empty()) return false;
-    try {
-        std::size_t used = 0;
-        const int value = std::stoi(strText, &used);
-        if (used != strText.size()) return false;
-        out = value;
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
 } // namespace
 
 bool CTestButtonScript::IsPressRefused() const {
     CCommonDialgoBox* dialog = CCommonDialgoBox::Instance();
-    if (dialog && dialog->m_nDialogType != 0) return true;
+    if (dialog && dialog->IsOpen()) return true;
     CTestManager* manager = Manager();
     if (!manager) {
         engine::Log::error(std::string(kWho) + ": no CTestManager on TestManager; press ignored");
         return true;
     }
+    if (question_run_dispatch::ChoiceOffItsQuestion(*manager, gameObject().name())) return true;
     return manager->m_IsAnimation || manager->m_bTimeOver;
 }
 
@@ -51,12 +40,12 @@ void CTestButtonScript::PlayPressSound() { CSoundManager::Instance().PlayClickSo
 void CTestButtonScript::Dispatch(const std::string& strName) {
     CTestManager* manager = Manager();
     if (!manager) return;
-    if (test_run_dispatch::BackButton(*manager, strName)) return;
+    if (question_run_dispatch::BackButton(*manager, strName)) return;
     if (strName == "ResultShousaiPanelTojiruButton") {
         manager->ResultPanelQuestionOutAnimation(-1);
     } else if (strName.compare(0, std::strlen(kResultEntryPrefix), kResultEntryPrefix) == 0) {
         int q = 0;
-        if (strName.size() <= 10 || !ParseInt(strName.substr(10), q) || q < 1 || q > CTestManager::kQuestionCount) {
+        if (strName.size() <= 10 || !question_run_steps::ParseDecimal(strName.substr(10), q) || q < 1 || q > CTestManager::kQuestionCount) {
             engine::Log::error(std::string(kWho) + ": result entry " + strName + " names no question 1 to 10");
             return;
         }
@@ -75,14 +64,8 @@ void CTestButtonScript::ChoicePressed() {
     if (!manager || manager->m_bTimeOver || manager->m_IsAnimation) return;
     // Only a question on screen takes an answer (the grids wait off screen before the first one).
     if (manager->m_nScreenNumber != CTestManager::ScreenIsTest) return;
-    const std::size_t labelChild = manager->m_nTestModeNumber == 3 ? 0 : 1;
-    auto* label = scene_access::ComponentOf<engine::Text>(
-        scene_access::ChildAt(&gameObject(), labelChild, kWho), kWho);
+    const std::size_t labelChild = manager->m_nTestModeNumber == TestKindKakusuu ? 0 : 1;
     int answer = 0;
-    if (!label || !ParseInt(label->text(), answer)) {
-        engine::Log::error(std::string(kWho) + ": choice " + gameObject().name() + " holds no answer; press ignored");
-        return;
-    }
-    manager->m_bThisQuestionEnd = true;
-    manager->OutQuestionAnimation(answer);
+    if (!question_run_steps::ChoiceAnswer(gameObject(), labelChild, answer, kWho)) return;
+    manager->AnswerQuestion(answer);
 }

@@ -1,6 +1,8 @@
 #include "test/CTestManager.h"
 
+#include "data/BushuForms.h"
 #include "data/CKanjiData.h"
+#include "data/TestKinds.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -9,17 +11,18 @@
 #include "engine/Resources.h"
 #include "engine/Tween.h"
 #include "engine/Ui.h"
+#include "questionrun/CSentenceRow.h"
+#include "questionrun/QuestionRunDispatch.h"
+#include "questionrun/QuestionRunSteps.h"
 #include "services/CCommonDialgoBox.h"
 #include "services/CSoundManager.h"
 #include "services/CTextManager.h"
 #include "services/SceneAccess.h"
 #include "test/CTestButtonScript.h"
 #include "test/CTestMenuManager.h"
-#include "test/CTestRunDispatch.h"
-#include "test/CTestRunSteps.h"
-#include "test/CTestSentenceRow.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -32,13 +35,13 @@ using scene_access::ComponentOf;
 using scene_access::FindSceneObject;
 using scene_access::SetText;
 using scene_access::WhileAlive;
-using test_run_steps::FadeText;
-using test_run_steps::InTable;
-using test_run_steps::MoveOut;
-using test_run_steps::MoveY;
-using test_run_steps::ScaleNow;
-using test_run_steps::ScaleTo;
-using test_run_steps::TextOf;
+using question_run_steps::FadeText;
+using question_run_steps::InTable;
+using question_run_steps::MoveOut;
+using question_run_steps::MoveY;
+using question_run_steps::ScaleNow;
+using question_run_steps::ScaleTo;
+using question_run_steps::TextOf;
 
 std::string Text(const char* strId) { return CTextManager::Instance().GetTextObject(strId); }
 
@@ -46,25 +49,29 @@ std::string Text(const char* strId) { return CTextManager::Instance().GetTextObj
 
 CTestManager::CTestManager() {
     registerMethod("StartTimerProgressBar", [this] { StartTimerProgressBar(); });
-    registerMethod("TestContinue", [this] { TestContinue(); });
+    // The delayed continue after the back key closed the quit dialog: a dialog open again by then keeps the
+    // question waiting for its answer.
+    registerMethod("TestContinue", [this] {
+        if (!CCommonDialgoBox::IsShowing()) TestContinue();
+    });
     registerMethod("TestEndSoundPlay", [this] { TestEndSoundPlay(); });
     registerMethod("ResultInAnimation", [this] { ResultInAnimation(); });
 }
 
 std::string CTestManager::KindWord(int nTestMode) {
     switch (nTestMode) {
-    case 1: return "Yomi";
-    case 2: return "Bushu";
-    case 3: return "Kakusuu";
+    case TestKindYomi: return "Yomi";
+    case TestKindBushu: return "Bushu";
+    case TestKindKakusuu: return "Kakusuu";
     default: return "";
     }
 }
 
 int CTestManager::LevelCount(int nTestMode) {
     switch (nTestMode) {
-    case 1: return 3;
-    case 2:
-    case 3: return 2;
+    case TestKindYomi: return 3;
+    case TestKindBushu:
+    case TestKindKakusuu: return 2;
     default: return 0;
     }
 }
@@ -87,7 +94,7 @@ void CTestManager::start() {
     m_nScreenNumber = ScreenIsCount;
 
     ReadTestChoice();
-    test_run_steps::ShowKindPanels(m_nTestModeNumber == 1 ? 0 : 1, static_cast<std::size_t>(m_nTestLevelNumber - 1),
+    question_run_steps::ShowKindPanels(m_nTestModeNumber == TestKindYomi ? 0 : 1, static_cast<std::size_t>(m_nTestLevelNumber - 1),
                                    kWho);
 
     // The browser may have left the shared table sorted; the run looks kanji up at identifier - 4001.
@@ -114,7 +121,7 @@ void CTestManager::ReadTestChoice() {
     if (LevelCount(m_nTestModeNumber) == 0) {
         engine::Log::error(std::string(kWho) + ": stored TestMode " + std::to_string(m_nTestModeNumber) +
                            " is not a test kind; the reading test runs");
-        m_nTestModeNumber = 1;
+        m_nTestModeNumber = TestKindYomi;
     }
     m_nTestLevelNumber = prefs.getInt("TestLevel", 1);
     if (m_nTestLevelNumber < 1 || m_nTestLevelNumber > LevelCount(m_nTestModeNumber)) {
@@ -126,9 +133,9 @@ void CTestManager::ReadTestChoice() {
 
 std::string CTestManager::KindText() const {
     switch (m_nTestModeNumber) {
-    case 1: return Text("YomiText");
-    case 2: return Text("BushuText");
-    case 3: return Text("KakusuuText");
+    case TestKindYomi: return Text("YomiText");
+    case TestKindBushu: return Text("BushuText");
+    case TestKindKakusuu: return Text("KakusuuText");
     default: return "";
     }
 }
@@ -144,9 +151,9 @@ void CTestManager::Localize() {
 
     const char* question = nullptr;
     switch (m_nTestModeNumber) {
-    case 1: question = "YomiQuestionText"; break;
-    case 2: question = "BushuQuestionText"; break;
-    case 3: question = "KakusuQuestionText"; break;
+    case TestKindYomi: question = "YomiQuestionText"; break;
+    case TestKindBushu: question = "BushuQuestionText"; break;
+    case TestKindKakusuu: question = "KakusuQuestionText"; break;
     default: break;
     }
     if (question) {
@@ -162,7 +169,7 @@ void CTestManager::Localize() {
 
 void CTestManager::InAnimation() {
     m_IsAnimation = true;
-    test_run_steps::InAnimation(kWho, WhileAlive(*this, [this] { InAnimationComplte(); }));
+    question_run_steps::InAnimation(kWho, WhileAlive(*this, [this] { InAnimationComplte(); }));
 }
 
 void CTestManager::InAnimationComplte() {
@@ -193,24 +200,32 @@ void CTestManager::CreateQuestionList() {
             if (std::find(m_nKanjiNumberList.begin(), m_nKanjiNumberList.end(), id) == m_nKanjiNumberList.end())
                 pool.push_back(id);
     }
-    test_run_steps::DrawFromPool(m_nKanjiNumberList, pool, kQuestionCount);
+    question_run_steps::DrawFromPool(m_nKanjiNumberList, pool, kQuestionCount);
 }
 
 void CTestManager::StartCountDown() {
-    test_run_steps::CountDownStep(m_nCountDonwNumber, kWho, WhileAlive(*this, [this] { StartCountDown(); }),
+    question_run_steps::CountDownStep(m_nCountDonwNumber, kWho, WhileAlive(*this, [this] { StartCountDown(); }),
                                   WhileAlive(*this, [this] { CountComplete(); }));
 }
 
 void CTestManager::CountComplete() {
+    // A press still due on the count-down screen (its back button) acts there first; the first question comes
+    // after it, unless that press is leaving the run.
+    if (button_press::MustWaitForPress()) {
+        button_press::AfterPress(WhileAlive(*this, [this] {
+            if (!m_IsAnimation) CountComplete();
+        }));
+        return;
+    }
     m_nScreenNumber = ScreenIsTest;
-    test_run_steps::EndCountDown(kBottomBarShownY, kWho);
+    question_run_steps::EndCountDown(kBottomBarShownY, kWho);
     SetQuestion();
 }
 
 // ---- Table lookups ------------------------------------------------------------------------------------------
 
 std::string CTestManager::KanjiAt(int nPosition) const {
-    return test_run_steps::KanjiAt(m_KanjiDataList.get(), nPosition, kWho);
+    return question_run_steps::KanjiAt(m_KanjiDataList.get(), nPosition, kWho);
 }
 
 std::string CTestManager::BushuAt(int nPosition) const {
@@ -221,7 +236,7 @@ std::string CTestManager::BushuAt(int nPosition) const {
 }
 
 int CTestManager::KakusuAt(int nPosition) const {
-    return test_run_steps::KakusuAt(m_KanjiDataList.get(), nPosition, kWho);
+    return question_run_steps::KakusuAt(m_KanjiDataList.get(), nPosition, kWho);
 }
 
 // ---- Questions and choices ----------------------------------------------------------------------------------
@@ -235,20 +250,20 @@ void CTestManager::SetQuestion() {
     const int p = m_nKanjiNumberList[n] - CKanjiData::m_nStartIdNumber;
     SetText(FindSceneObject("Toi", kWho), Text("ToiText") + std::to_string(n + 1), kWho);
 
-    if (m_nTestModeNumber == 2 || m_nTestModeNumber == 3) {
+    if (m_nTestModeNumber == TestKindBushu || m_nTestModeNumber == TestKindKakusuu) {
         SetText(FindSceneObject("BushuAndKakasuKanjiText", kWho), KanjiAt(p), kWho);
-    } else if (m_nTestModeNumber == 1) {
+    } else if (m_nTestModeNumber == TestKindYomi) {
         YomiQuestionChildDestory();
         const int s = 3 * p + engine::Random::range(0, 3);
         m_nKanjiReibunNumberList.push_back(s);
-        test_run_steps::ShowQuestionSentence(m_KanjiYomiQuestionList.get(), s, [this, p] { return KanjiAt(p); },
+        question_run_steps::ShowQuestionSentence(m_KanjiYomiQuestionList.get(), s, [this, p] { return KanjiAt(p); },
                                              kWho);
     }
     SetSelectNaiyou();
     InQuestionAnimation();
 }
 
-void CTestManager::YomiQuestionChildDestory() { test_run_steps::ClearQuestionSentence(kWho); }
+void CTestManager::YomiQuestionChildDestory() { question_run_steps::ClearQuestionSentence(kWho); }
 
 void CTestManager::SetSelectNaiyou() {
     const std::size_t n = static_cast<std::size_t>(m_nQustionCount);
@@ -260,17 +275,17 @@ void CTestManager::SetSelectNaiyou() {
     const std::vector<int> choices = GetKanjiIDArrayList(p, count);
     auto label = [this](int entry) {
         switch (m_nTestModeNumber) {
-        case 1: return KanjiAt(entry);
-        case 2: return BushuAt(entry);
+        case TestKindYomi: return KanjiAt(entry);
+        case TestKindBushu: return BushuAt(entry);
         default: return std::to_string(entry);
         }
     };
-    test_run_steps::FillChoiceGrid(m_nTestLevelNumber, choices, label, m_nTestModeNumber != 3, kWho);
+    question_run_steps::FillChoiceGrid(m_nTestLevelNumber, choices, label, m_nTestModeNumber != TestKindKakusuu, kWho);
 }
 
 std::vector<int> CTestManager::GetKanjiIDArrayList(int nCorrectNumber, int nTotalCount) {
     std::vector<int> list;
-    if (m_nTestModeNumber == 3) {
+    if (m_nTestModeNumber == TestKindKakusuu) {
         const int c = KakusuAt(nCorrectNumber);
         if (m_nTestLevelNumber == 1) {
             const int r = engine::Random::range(0, 2);
@@ -287,21 +302,24 @@ std::vector<int> CTestManager::GetKanjiIDArrayList(int nCorrectNumber, int nTota
         return list;
     }
 
+    // A radical question offers no two forms of one radical (氵 beside 水): both would be right.
+    std::optional<BushuForms> forms;
+    if (m_nTestModeNumber == TestKindBushu && m_KanjiDataList) forms.emplace(*m_KanjiDataList);
     auto accepted = [&](int a) {
         for (int e : list) {
-            if (m_nTestModeNumber == 2 ? BushuAt(e) == BushuAt(a) : e == a) return false;
+            if (forms ? forms->SameRadical(e, a) : e == a) return false;
         }
         return true;
     };
     list.push_back(nCorrectNumber);
-    test_run_steps::DrawChoices(list, nTotalCount, kChoiceDrawLimit, accepted, kWho);
+    question_run_steps::DrawChoices(list, nTotalCount, kChoiceDrawLimit, accepted, kWho);
     return Shuffle(list);
 }
 
 void CTestManager::InQuestionAnimation() {
     m_IsAnimation = true;
     if (isInvoking("StartTimerProgressBar")) cancelInvoke("StartTimerProgressBar");
-    test_run_steps::SlideInQuestion(249.0f, true, kWho, WhileAlive(*this, [this] { InQuestionAnimationComplete(); }));
+    question_run_steps::SlideInQuestion(249.0f, true, kWho, WhileAlive(*this, [this] { InQuestionAnimationComplete(); }));
 }
 
 void CTestManager::InQuestionAnimationComplete() {
@@ -322,7 +340,7 @@ void CTestManager::StartTimerProgressBar() {
         .onComplete(WhileAlive(*this, [this] { TimeOver(); }));
     // The quit dialog may have opened before the bar started; the bar then waits for the dialog's answer.
     CCommonDialgoBox* dialog = CCommonDialgoBox::Instance();
-    if (dialog && dialog->m_nDialogType != 0) engine::tween::pause(*bar);
+    if (dialog && dialog->IsOpen()) engine::tween::pause(*bar);
 }
 
 void CTestManager::TimeOver() {
@@ -345,8 +363,13 @@ void CTestManager::PressEnded() {
     if (!m_bTimeOverWaiting) return;
     // With the quit dialog open the question waits for its answer; going on (TestContinue) brings the time-out.
     CCommonDialgoBox* dialog = CCommonDialgoBox::Instance();
-    if (dialog && dialog->m_nDialogType != 0) return;
+    if (dialog && dialog->IsOpen()) return;
     TimeOver();
+}
+
+void CTestManager::AnswerQuestion(int nSelectNumber) {
+    m_bThisQuestionEnd = true;
+    OutQuestionAnimation(nSelectNumber);
 }
 
 void CTestManager::OutQuestionAnimation(int nSelectNumber) {
@@ -380,14 +403,8 @@ void CTestManager::OutQuestionAnimationComplete() {
 }
 
 bool CTestManager::CheckQuestion(int nNumber) const {
-    if (nNumber < 0 || static_cast<std::size_t>(nNumber) >= m_nKanjiNumberList.size() ||
-        static_cast<std::size_t>(nNumber) >= m_nSelectKanjiNumberList.size())
-        return false;
-    const int id = m_nKanjiNumberList[static_cast<std::size_t>(nNumber)];
-    const int a = m_nSelectKanjiNumberList[static_cast<std::size_t>(nNumber)];
-    if (a == -1) return false;
-    if (m_nTestModeNumber == 3) return KakusuAt(id - CKanjiData::m_nStartIdNumber) == a;
-    return id == a + CKanjiData::m_nStartIdNumber;
+    return question_run_steps::AnsweredRight(m_nKanjiNumberList, m_nSelectKanjiNumberList, nNumber,
+                                             m_nTestModeNumber == TestKindKakusuu, m_KanjiDataList.get(), kWho);
 }
 
 void CTestManager::RaiseKey(const std::string& strKey) {
@@ -410,12 +427,14 @@ void CTestManager::CheckAnswer() {
 
 void CTestManager::QuitInCount() {
     m_IsAnimation = true;
-    test_run_steps::LeaveCountDown(kWho, WhileAlive(*this, [this] { QuitInCountAnimationComplete(); }));
+    question_run_steps::LeaveCountDown(kWho, WhileAlive(*this, [this] { QuitInCountAnimationComplete(); }));
 }
 
 void CTestManager::QuitInCountAnimationComplete() { engine::Engine::get().loadScene("TestMenu"); }
 
 void CTestManager::QuitInTest() {
+    // A continue still due from the last closing of this dialog would start the bar behind the new one.
+    cancelInvoke("TestContinue");
     if (engine::GameObject* bar = FindSceneObject("TimerProgressBar", kWho)) engine::tween::pause(*bar);
     CCommonDialgoBox* dialog = CCommonDialgoBox::Instance();
     if (!dialog) {
@@ -426,7 +445,7 @@ void CTestManager::QuitInTest() {
                           Text("ExitDialogButtonNoText"), WhileAlive(*this, [this] { QuitTest(); }),
                           WhileAlive(*this, [this] { TestContinue(); }), 0.98f);
     // A dialog still closing takes no new one; the question then goes on instead of waiting for an answer.
-    if (dialog->m_nDialogType == 0) TestContinue();
+    if (!dialog->IsOpen()) TestContinue();
 }
 
 void CTestManager::QuitTest() {
@@ -435,7 +454,7 @@ void CTestManager::QuitTest() {
     cancelInvoke("StartTimerProgressBar");
     cancelInvoke("TestContinue");
     if (engine::GameObject* bar = FindSceneObject("TimerProgressBar", kWho)) engine::tween::kill(*bar);
-    test_run_steps::LeaveQuestionScreen(true, kWho, WhileAlive(*this, [this] { ResultOutAnimationComplete(); }));
+    question_run_steps::LeaveQuestionScreen(true, kWho, WhileAlive(*this, [this] { ResultOutAnimationComplete(); }));
 }
 
 void CTestManager::TestContinue() {
@@ -445,7 +464,7 @@ void CTestManager::TestContinue() {
 }
 
 void CTestManager::onGui(const engine::GuiEvent& event) {
-    test_run_dispatch::BackKey(*this, event, [this] {
+    question_run_dispatch::BackKey(*this, event, [this] {
         if (!isInvoking("TestContinue")) invoke("TestContinue", 0.3f);
     });
 }
@@ -485,7 +504,7 @@ void CTestManager::TestEndSoundPlay() {
 }
 
 void CTestManager::ScoringStart() {
-    test_run_steps::StartScoring(kWho, WhileAlive(*this, [this] { ScoringStartAnimationComplete(); }));
+    question_run_steps::StartScoring(kWho, WhileAlive(*this, [this] { ScoringStartAnimationComplete(); }));
 }
 
 void CTestManager::ScoringStartAnimationComplete() { ScaleNow("Scoring", {0.0f, 0.0f, 0.0f}, kWho); }
@@ -600,17 +619,17 @@ void CTestManager::SetResultPanelQuestion() {
     bool filled = true;
     std::string chosen;
     switch (m_nTestModeNumber) {
-    case 3:
+    case TestKindKakusuu:
         SetText(FindSceneObject("ResultShousaiPanelQuestion", kWho), KanjiAt(p), kWho);
         SetText(FindSceneObject("ResultShousaiPanelSeikaiText", kWho), std::to_string(KakusuAt(p)), kWho);
         chosen = std::to_string(a);
         break;
-    case 2:
+    case TestKindBushu:
         SetText(FindSceneObject("ResultShousaiPanelQuestion", kWho), KanjiAt(p), kWho);
         SetText(FindSceneObject("ResultShousaiPanelSeikaiText", kWho), BushuAt(p), kWho);
         if (a != -1) chosen = BushuAt(a);
         break;
-    case 1:
+    case TestKindYomi:
         ScaleNow("ResultShousaiPanelQuestion", {0.0f, 0.0f, 0.0f}, kWho);
         FillResultSentence(n);
         SetText(FindSceneObject("ResultShousaiPanelSeikaiText", kWho), KanjiAt(p), kWho);
@@ -650,8 +669,8 @@ void CTestManager::FillResultSentence(std::size_t nQuestion) {
     float maxWidth = 0.0f;
     if (auto* band = ComponentOf<engine::Image>(FindSceneObject("ResultShousaiPanelQuestionBand", kWho), kWho))
         maxWidth = band->size().x - 2.0f * kResultSentenceMargin;
-    CTestSentenceRow::Fill(*row, m_KanjiYomiQuestionList->m_KanjiQuestionStruct[s], KanjiAt(p), *template_,
-                           CTestSentenceRow::kResultSizes, maxWidth);
+    CSentenceRow::Fill(*row, m_KanjiYomiQuestionList->m_KanjiQuestionStruct[s], KanjiAt(p), *template_,
+                           CSentenceRow::kResultSizes, maxWidth);
 }
 
 void CTestManager::ResultPanelQuestionAnimationComplete() { m_IsAnimation = false; }
@@ -660,13 +679,13 @@ void CTestManager::ResultOutAnimation() {
     // One leaving per scene: presses and the back key are refused from here on, so the advert manager is asked
     // once.
     m_IsAnimation = true;
-    test_run_steps::SlideOutResult(kWho);
+    question_run_steps::SlideOutResult(kWho);
     if (engine::GameObject* icon = FindSceneObject("HiscroeIcon", kWho)) engine::tween::kill(*icon);
     if (engine::Tween* bar = MoveY("ResultBottomBar", -750.0f, 0.3f, kWho)) bar->setEase(engine::Ease::OutBack);
-    test_run_steps::ShrinkBackAndFadeTitle(0.5f, kWho, WhileAlive(*this, [this] { ResultOutAnimationComplete(); }));
-    test_run_steps::HideBanner(kWho);
+    question_run_steps::ShrinkBackAndFadeTitle(0.5f, kWho, WhileAlive(*this, [this] { ResultOutAnimationComplete(); }));
+    question_run_steps::HideBanner(kWho);
 }
 
-void CTestManager::ResultOutAnimationComplete() { test_run_steps::ShowInterstitialOrLoad("TestMenu", kWho); }
+void CTestManager::ResultOutAnimationComplete() { question_run_steps::ShowInterstitialOrLoad("TestMenu", kWho); }
 
 void CTestManager::InterstitialADCloseCallback() { engine::Engine::get().loadScene("TestMenu"); }

@@ -4,6 +4,7 @@
 #include "data/CKanjiYomiQuestionList.h"
 #include "engine/Component.h"
 #include "engine/Time.h"
+#include "questionrun/Shuffle.h"
 
 #include <cstddef>
 #include <memory>
@@ -72,15 +73,7 @@ public:
     void YomiQuestionChildDestory();
     void SetSelectNaiyou();
     std::vector<int> GetKanjiIDArrayList(int nCorrectNumber, int nTotalCount);
-    // Each index in turn, first to last, is exchanged with one drawn from the whole list.
-    template <class T> static std::vector<T>& Shuffle(std::vector<T>& list) {
-        const int size = static_cast<int>(list.size());
-        for (int i = 0; i < size; ++i) {
-            const int j = engine::Random::range(0, size);
-            std::swap(list[static_cast<std::size_t>(i)], list[static_cast<std::size_t>(j)]);
-        }
-        return list;
-    }
+    template <class T> static std::vector<T>& Shuffle(std::vector<T>& list) { return question_run::Shuffle(list); }
     void InQuestionAnimation();
     void InQuestionAnimationComplete();
 
@@ -90,6 +83,8 @@ public:
     // A press of the button script has ended (its action run or dropped): a time-out held off by it comes now.
     void PressEnded();
     void OutQuestionAnimation(int nSelectNumber);
+    // A choice was pressed: the question ends (later time-outs and presses do nothing) and leaves with it.
+    void AnswerQuestion(int nSelectNumber);
     void OutQuestionAnimationComplete();
     bool CheckQuestion(int nNumber) const;
     void CheckAnswer();

@@ -38,15 +38,14 @@ void StartTest(CTestMenuManager& manager, int nMode, int nLevel) {
     engine::PreferenceStore& prefs = engine::Engine::get().preferences();
     prefs.setInt("TestMode", nMode);
     prefs.setInt("TestLevel", nLevel);
-    manager.m_nClickNumber = 2;
-    manager.OutAnimation();
+    manager.LeaveTo(2);
 }
 
 } // namespace
 
 bool CTestMenuButtonScript::IsPressRefused() const {
     CCommonDialgoBox* dialog = CCommonDialgoBox::Instance();
-    if (dialog && dialog->m_nDialogType != 0) return true;
+    if (dialog && dialog->IsOpen()) return true;
     CTestMenuManager* manager = Manager();
     if (!manager) {
         engine::Log::error(std::string(kWho) + ": no CTestMenuManager on TestMenuManager; press ignored");
@@ -69,8 +68,7 @@ void CTestMenuButtonScript::Dispatch(const std::string& strName) {
     CTestMenuManager* manager = Manager();
     if (!manager) return;
     if (strName == "ModoruButton") {
-        manager->m_nClickNumber = 1;
-        manager->OutAnimation();
+        manager->LeaveTo(1);
     } else if (strName == "yomi_button") {
         StartTest(*manager, 1, manager->m_nYomiSelectLevel);
     } else if (strName == "bushu_button") {

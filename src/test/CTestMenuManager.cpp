@@ -1,5 +1,6 @@
 #include "test/CTestMenuManager.h"
 
+#include "data/TestKinds.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
@@ -7,6 +8,7 @@
 #include "engine/Settings.h"
 #include "engine/Tween.h"
 #include "engine/Ui.h"
+#include "services/ButtonPressScript.h"
 #include "services/CCommonDialgoBox.h"
 #include "services/CSoundManager.h"
 #include "services/CTextManager.h"
@@ -72,7 +74,7 @@ const std::array<Kind, 3> kKinds = {{
 
 const Kind& KindOf(int nModeNumber) { return kKinds[static_cast<std::size_t>(nModeNumber - 1)]; }
 
-bool ValidKind(int nModeNumber) { return nModeNumber >= 1 && nModeNumber <= 3; }
+bool ValidKind(int nModeNumber) { return nModeNumber >= TestKindYomi && nModeNumber <= TestKindKakusuu; }
 
 engine::PreferenceStore& Prefs() { return engine::Engine::get().preferences(); }
 
@@ -117,27 +119,27 @@ std::string CTestMenuManager::BestScoreKey(int nModeNumber, int nLevel) {
 
 int* CTestMenuManager::LevelArray(int nModeNumber) {
     switch (nModeNumber) {
-    case 1: return m_nYomiLevel;
-    case 2: return m_nBushuuLevel;
-    case 3: return m_nKakusuuLevel;
+    case TestKindYomi: return m_nYomiLevel;
+    case TestKindBushu: return m_nBushuuLevel;
+    case TestKindKakusuu: return m_nKakusuuLevel;
     default: return nullptr;
     }
 }
 
 int* CTestMenuManager::ClearCount(int nModeNumber) {
     switch (nModeNumber) {
-    case 1: return &m_nYomiClearCount;
-    case 2: return &m_nBushuClearCount;
-    case 3: return &m_nKakusuClearCount;
+    case TestKindYomi: return &m_nYomiClearCount;
+    case TestKindBushu: return &m_nBushuClearCount;
+    case TestKindKakusuu: return &m_nKakusuClearCount;
     default: return nullptr;
     }
 }
 
 int* CTestMenuManager::SelectLevel(int nModeNumber) {
     switch (nModeNumber) {
-    case 1: return &m_nYomiSelectLevel;
-    case 2: return &m_nBushuSelectLevel;
-    case 3: return &m_nKakusuuSelectLevel;
+    case TestKindYomi: return &m_nYomiSelectLevel;
+    case TestKindBushu: return &m_nBushuSelectLevel;
+    case TestKindKakusuu: return &m_nKakusuuSelectLevel;
     default: return nullptr;
     }
 }
@@ -257,9 +259,9 @@ void CTestMenuManager::StartGauges() {
 
 void CTestMenuManager::GaugeCountClear(int nModeNumber) {
     switch (nModeNumber) {
-    case 1: YomiLockStateAnimationClear(); break;
-    case 2: BushuLockStateAnimationClear(); break;
-    case 3: KakusuLockStateAnimationClear(); break;
+    case TestKindYomi: YomiLockStateAnimationClear(); break;
+    case TestKindBushu: BushuLockStateAnimationClear(); break;
+    case TestKindKakusuu: KakusuLockStateAnimationClear(); break;
     default: break;
     }
 }
@@ -312,7 +314,7 @@ void CTestMenuManager::LevelStarChange(int nModeNumber, int nClickLevel) {
                            std::to_string(nModeNumber) + "; tap ignored");
         return;
     }
-    const bool reading = nModeNumber == 1;
+    const bool reading = nModeNumber == TestKindYomi;
     auto toClear = [&](int level, float delay) {
         if (auto* star = Star(nModeNumber, level)) LevelStarChangeToClear(*star, delay);
     };
@@ -361,13 +363,18 @@ void CTestMenuManager::ShowRefusal(const std::string& strBody) {
 void CTestMenuManager::onGui(const engine::GuiEvent& event) {
     if (!event.backKeyDown) return;
     CCommonDialgoBox* dialog = CCommonDialgoBox::Instance();
-    if ((dialog && dialog->m_IsAnimation) || m_bAnimation) return;
-    if (dialog && dialog->m_nDialogType != 0) {
+    if ((dialog && dialog->m_IsAnimation) || m_bAnimation || button_press::AnyPressPending()) return;
+    if (dialog && dialog->IsOpen()) {
         dialog->ClosePanel();
         return;
     }
     CSoundManager::Instance().PlayClickSound();
     m_nClickNumber = 1;
+    OutAnimation();
+}
+
+void CTestMenuManager::LeaveTo(int nClickNumber) {
+    m_nClickNumber = nClickNumber;
     OutAnimation();
 }
 
@@ -405,7 +412,7 @@ void CTestMenuManager::OutAnimationComplete() {
 
 void CTestMenuManager::ReviewOnegai() {
     CCommonDialgoBox* dialog = CCommonDialgoBox::Instance();
-    if (!dialog || dialog->m_nDialogType != 0) return;
+    if (!dialog || dialog->IsOpen()) return;
     if (Prefs().getInt("ReviewOnegai", 0) != 0) return;
 
     const std::int64_t now = LocalNowTicks();
@@ -434,13 +441,19 @@ void CTestMenuManager::ReviewOnegai() {
 }
 
 void CTestMenuManager::ReviewYesButtonCallback() {
+    // Yes is the child's answer, whatever the desktop does with the store page: it is kept, so the request never
+    // comes again. A store page that cannot open is only logged.
+    Prefs().setInt("ReviewOnegai", 1);
     const std::string package = engine::Settings::instance().getString("StorePackageIdentifier");
     if (package.empty()) {
         engine::Log::error(std::string(kWho) + ": the setting StorePackageIdentifier is empty; no store page opened");
         return;
     }
-    // The consent counts only when the store page really opened; otherwise the child is asked again later.
-    if (engine::Engine::get().platform().openUrl("market://details?id=" + package)) Prefs().setInt("ReviewOnegai", 1);
+    engine::Engine::get().platform().openUrl("market://details?id=" + package, [](bool bOpened) {
+        if (!bOpened)
+            engine::Log::warning(std::string(kWho) + ": the store page for the review did not open; the request "
+                                 "is not asked again");
+    });
 }
 
 void CTestMenuManager::ReviewNoButtonCallback() {
@@ -453,7 +466,7 @@ void CTestMenuManager::ChallengeModeOkMessageShow() {
     if (m_nYomiClearCount != 3 || m_nBushuClearCount != 2 || m_nKakusuClearCount != 2) return;
     if (Prefs().getInt("ChallengeModeOkMessageShow", 0) != 0) return;
     CCommonDialgoBox* dialog = CCommonDialgoBox::Instance();
-    if (!dialog || dialog->m_nDialogType != 0) return;
+    if (!dialog || dialog->IsOpen()) return;
     CSoundManager::Instance().PlayNextStageSound();
     dialog->ShowDialogBox(Text("Message_Text"), Text("challengedekimasu_Text"), Text("Close_Text"),
                           WhileAlive(*this, [this] { ChallengeModeOKMessageShowComplete(); }), kDialogAlpha);

@@ -64,6 +64,8 @@ public:
     void BushuLockStateAnimationClear();
     void KakusuLockStateAnimationClear();
     void OutAnimation();
+    // Leaves the menu: nClickNumber 1 to "MainMenu", 2 to "Test".
+    void LeaveTo(int nClickNumber);
     void OutAnimationComplete();
 
     // The store review request and its two answers.

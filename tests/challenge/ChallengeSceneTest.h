@@ -14,7 +14,7 @@
 #include "services/CTextManager.h"
 #include "services/ServiceComponents.h"
 
-#include "support/StubSceneResources.h"
+#include "support/MenuSceneFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -29,31 +29,22 @@ namespace challenge_tests {
 constexpr const char* kYomiBoardId = "leaderboard-kanji-reading-challenge";
 constexpr const char* kKakusuuBoardId = "leaderboard-kanji-stroke-count-challenge";
 
-// The app's real resources with the real "ChallengeMenu" scene, and empty stand-ins for the scenes it leads to
-// ("Challenge", "MainMenu"), so that a test sees the load request without running those screens.
-class ChallengeResources : public testing_support::StubSceneResources {
-public:
-    ChallengeResources() : StubSceneResources({"ChallengeMenu"}, {"Challenge", "MainMenu"}, "kanji-challenge-") {}
-};
-
-// A headless engine with the app's component types, a games-services client without queued answers, and
-// helpers to fill the local leaderboard file.
-struct ChallengeSceneTest : ::testing::Test {
-    ChallengeSceneTest() : harness(resources.folder()) {
-        engine::Log::setEchoToStderr(false);
+// A headless engine on the real "ChallengeMenu" scene, with empty stand-ins for the scenes it leads to
+// ("Challenge", "MainMenu"), a games-services client without queued answers, and helpers to fill the local
+// leaderboard file.
+struct ChallengeSceneTest : testing_support::MenuSceneFixture {
+    ChallengeSceneTest()
+        : MenuSceneFixture({"ChallengeMenu"}, {"Challenge", "MainMenu"}, "kanji-challenge-",
+                           registerChallengeMenuComponents) {
         GamesServices::instance().reset();
-        engine::ComponentRegistry& registry = harness.engine().registry();
-        registerServiceComponents(registry);
-        registerAdvertComponents(registry);
-        registerChallengeMenuComponents(registry);
-        harness.engine().platform().deviceLanguage = "English";
+        // A service that takes its time, so that the loading screen and the presses refused during it are seen.
+        setting("GamesAnswerDelayMs", "600");
     }
     ~ChallengeSceneTest() override {
         GamesServices::instance().reset();
-        engine::Log::setEchoToStderr(true);
+        setting("GamesAnswerDelayMs", std::to_string(GamesServices::kDefaultAnswerDelayMs));
     }
 
-    engine::PreferenceStore& prefs() { return harness.prefs(); }
     static void setting(const std::string& key, const std::string& value) { engine::Settings::instance().set(key, value); }
 
     // Writes the leaderboard file: each board a list of (player, name, value) rows as XML <score> elements.
@@ -71,23 +62,21 @@ struct ChallengeSceneTest : ::testing::Test {
     bool answerAll(double maxSeconds = 10.0) {
         return harness.stepUntil([] { return GamesServices::instance().pendingAnswers() == 0; }, maxSeconds);
     }
+};
 
-    template <class T> T& component(const std::string& objectName) {
-        engine::GameObject* object = harness.find(objectName);
-        EXPECT_NE(object, nullptr) << objectName;
-        T* found = object ? object->getComponent<T>() : nullptr;
-        EXPECT_NE(found, nullptr) << objectName;
-        // A missing object has failed the test already; a stand-in keeps the rest of the run from crashing.
-        static T missing;
-        return found ? *found : missing;
+// The challenge menu started on its scene, with its manager and dialog at hand.
+struct ChallengeMenuTest : ChallengeSceneTest {
+    void start() {
+        ASSERT_TRUE(harness.loadScene("ChallengeMenu"));
+        harness.step();
     }
-
-    std::string lastScene() const { return harness.lastSceneLoaded(); }
-
-    int soundCount(const std::string& path) const { return harness.soundCount(path); }
-
-    ChallengeResources resources;
-    engine::Harness harness;
+    // Started, signed in, both boards loaded and in.
+    void startAndSettle() {
+        start();
+        ASSERT_TRUE(harness.stepUntil([this] { return manager().m_nState == 1; }, 8.0));
+    }
+    CChallengeMenuManager& manager() { return component<CChallengeMenuManager>("ChallengeMenuManager"); }
+    CCommonDialgoBox& dialog() { return component<CCommonDialgoBox>("CommonDialogBox"); }
 };
 
 } // namespace challenge_tests

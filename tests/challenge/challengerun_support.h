@@ -41,6 +41,8 @@ struct ChallengeRunTest : ::testing::Test, testrun_tests::RunSceneLookups<Challe
         AdvertSdk::instance().reset();
         AdvertSdk::instance().setManualAnswers(true);
         GamesServices::instance().reset();
+        // A service that takes its time, so that what a run shows while a post is on its way is seen.
+        setting("GamesAnswerDelayMs", "600");
         engine::ComponentRegistry& registry = harness.engine().registry();
         registerServiceComponents(registry);
         registerAdvertComponents(registry);
@@ -54,6 +56,7 @@ struct ChallengeRunTest : ::testing::Test, testrun_tests::RunSceneLookups<Challe
         GamesServices::instance().reset();
         AdvertSdk::instance().reset();
         for (const char* key : {"GamesPostFails", "GamesLoadFails"}) setting(key, "0");
+        setting("GamesAnswerDelayMs", std::to_string(GamesServices::kDefaultAnswerDelayMs));
         engine::Log::setEchoToStderr(true);
     }
 

@@ -4,6 +4,7 @@
 #include "ChallengeSceneTest.h"
 
 #include "sdk/GamesLeaderboardFile.h"
+#include "services/CTextManager.h"
 
 #include <cmath>
 #include <fstream>
@@ -63,6 +64,25 @@ TEST_F(LeaderboardFileTest, KeepsEachPlayersBestScoreAndSavesWithoutLeavingATemp
     const GamesLeaderboardPage page = reread.page(kYomiBoardId, 5);
     ASSERT_EQ(page.topScores.size(), 1u);
     EXPECT_EQ(page.topScores[0].value, 70000);
+}
+
+TEST_F(LeaderboardFileTest, AFileNamingAPlayerTwiceKeepsThatPlayersBetterTimeInEitherOrder) {
+    struct Case {
+        const char* what;
+        std::string scores;
+    };
+    for (const Case& c : {Case{"better first", score("local", 70000) + score("b", 75000) + score("local", 90000)},
+                          Case{"better last", score("local", 90000) + score("b", 75000) + score("local", 70000)}}) {
+        SCOPED_TRACE(c.what);
+        writeLeaderboards(c.scores, "");
+        GamesLeaderboardFile file(path());
+        file.load();
+        const GamesLeaderboardPage page = file.page(kYomiBoardId, 5);
+        ASSERT_EQ(page.topScores.size(), 2u) << "one row per player";
+        ASSERT_TRUE(page.playerScore.has_value());
+        EXPECT_EQ(page.playerScore->value, 70000);
+        EXPECT_EQ(page.playerScore->rank, 1);
+    }
 }
 
 // What lies beside the file under a name that starts with the file's own name and the tag.
@@ -200,6 +220,10 @@ TEST_F(GamesClientTest, SettingsMakeSignInPostingAndLoadingFail) {
 TEST_F(GamesClientTest, TheLeaderboardScreenListsTheTopScoresAndClosesWithItsButton) {
     writeLeaderboards(score("aoi", 48213) + score("local", 83456), "");
     signIn();
+    GamesLeaderboardLook look;
+    look.title = "Board";
+    look.scoreText = [](std::int64_t value) { return "<" + std::to_string(value) + ">"; };
+    client.setLeaderboardLook(look);
     client.showLeaderboard(kYomiBoardId);
     EXPECT_FALSE(client.leaderboardShown());
     ASSERT_TRUE(answerAll());
@@ -211,7 +235,8 @@ TEST_F(GamesClientTest, TheLeaderboardScreenListsTheTopScoresAndClosesWithItsBut
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(first->child(1)->getComponent<engine::Text>()->text(), "aoi");
-    EXPECT_EQ(first->child(2)->getComponent<engine::Text>()->text(), "0:48.213");
+    EXPECT_EQ(first->child(2)->getComponent<engine::Text>()->text(), "<48213>");  // the look's format
+    EXPECT_EQ(harness.textOf("GamesLeaderboardTitle"), "Board");
     EXPECT_EQ(second->child(0)->getComponent<engine::Text>()->text(), "2");
     EXPECT_EQ(harness.find("GamesLeaderboardRow3"), nullptr);
 
@@ -269,6 +294,25 @@ TEST_F(WrapperTest, InstanceMakesOnePersistentGPGSObjectThatStartsWithTheLeaderb
     int objects = 0;
     for (auto* object : harness.engine().allObjects(true)) objects += object->name() == "GPGSObject" ? 1 : 0;
     EXPECT_EQ(objects, 1);
+}
+
+TEST_F(WrapperTest, TheLeaderboardScreenShowsTimesAsTheAppDoesAndSpeaksTheAppsLanguage) {
+    CTextManager::Instance().setLanguage(CTextManager::LanguageNumberFor("Japanese"));
+    writeLeaderboards(score("aoi", 90067), "");
+    signIn();
+    wrapper().ShowLeaderBoard(true);
+    ASSERT_TRUE(answerAll());
+    ASSERT_TRUE(GamesServices::instance().leaderboardShown());
+    engine::GameObject* first = harness.find("GamesLeaderboardRow1");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->child(2)->getComponent<engine::Text>()->text(), "01:30:067");  // as on the app's screens
+    EXPECT_EQ(harness.textOf("GamesLeaderboardTitle"), "ランキング");
+    GamesServices::instance().closeLeaderboard();
+
+    wrapper().ShowLeaderBoard(false);  // the stroke-count board holds no time
+    ASSERT_TRUE(answerAll());
+    EXPECT_EQ(harness.textOf("GamesLeaderboardEmpty"), "まだ きろくが ありません。");
+    CTextManager::Instance().setLanguage(CTextManager::LanguageNumberFor("English"));
 }
 
 TEST_F(WrapperTest, EverySignInAnswersAnewAndAFailedOneSignsOut) {

@@ -20,6 +20,7 @@
 
 namespace {
 
+using content_text::readAll;
 using content_text::split;
 using content_text::utf32;
 
@@ -54,14 +55,6 @@ struct ContentFile {
     std::vector<std::string> formErrors;  // "line N: reason"
     std::vector<Row> rows;
 };
-
-std::string readAll(const std::string& path, bool& opened) {
-    std::ifstream in(path, std::ios::binary);
-    opened = static_cast<bool>(in);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 ContentFile parseContent(const std::string& path) {
     ContentFile file;

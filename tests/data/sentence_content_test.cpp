@@ -20,6 +20,7 @@
 
 namespace {
 
+using content_text::readAll;
 using content_text::split;
 using content_text::utf32;
 using content_text::utf8;
@@ -78,14 +79,6 @@ struct Content {
     std::vector<SentenceRow> rows;
     std::map<int, KanjiEntry> kanji;
 };
-
-std::string readAll(const std::string& path, bool& opened) {
-    std::ifstream in(path, std::ios::binary);
-    opened = static_cast<bool>(in);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 bool isDecimal(const std::string& s) {
     return !s.empty() && s.size() < 10 && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });

@@ -16,6 +16,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -56,16 +57,10 @@ std::string practiceScript() {
     return script + "quit\n";
 }
 
-struct KilledRun {
-    std::vector<double> finished;  // seconds after the start, one per writing
-    bool exitedByItself = false;
-};
-
-// Starts the app, kills it killAfter seconds later, and notes when each writing was reported finished.
-KilledRun runAndKill(const fs::path& data, const fs::path& script, double killAfter) {
+// Starts the app on a data folder with a script; its output goes to the returned pipe.
+pid_t startApp(const fs::path& data, const fs::path& script, int& output) {
     int pipeFds[2];
     EXPECT_EQ(::pipe(pipeFds), 0);
-    const Clock::time_point start = Clock::now();
     const pid_t child = ::fork();
     if (child == 0) {
         ::dup2(pipeFds[1], STDERR_FILENO);
@@ -78,16 +73,30 @@ KilledRun runAndKill(const fs::path& data, const fs::path& script, double killAf
         ::_exit(127);
     }
     ::close(pipeFds[1]);
+    output = pipeFds[0];
+    return child;
+}
+
+struct KilledRun {
+    std::vector<double> finished;  // seconds after the start, one per writing
+    bool exitedByItself = false;
+};
+
+// Starts the app, kills it killAfter seconds later, and notes when each writing was reported finished.
+KilledRun runAndKill(const fs::path& data, const fs::path& script, double killAfter) {
+    const Clock::time_point start = Clock::now();
+    int output = -1;
+    const pid_t child = startApp(data, script, output);
     KilledRun run;
     std::string pending;
     const auto seconds = [&] { return std::chrono::duration<double>(Clock::now() - start).count(); };
     bool open = true;
     while (open && seconds() < killAfter) {
-        pollfd fd{pipeFds[0], POLLIN, 0};
+        pollfd fd{output, POLLIN, 0};
         const int waitMs = static_cast<int>((killAfter - seconds()) * 1000.0) + 1;
         if (::poll(&fd, 1, waitMs) <= 0) continue;
         char buffer[4096];
-        const ssize_t count = ::read(pipeFds[0], buffer, sizeof buffer);
+        const ssize_t count = ::read(output, buffer, sizeof buffer);
         if (count <= 0) {
             open = false;
             break;
@@ -101,7 +110,7 @@ KilledRun runAndKill(const fs::path& data, const fs::path& script, double killAf
     int status = 0;
     ::waitpid(child, &status, 0);
     run.exitedByItself = WIFEXITED(status);
-    ::close(pipeFds[0]);
+    ::close(output);
     return run;
 }
 
@@ -154,5 +163,66 @@ TEST_P(KillTest, EveryWritingFinishedASecondBeforeAKillIsOnDisk) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Chains, KillTest, ::testing::Range(0, kChains));
+
+
+// Reads the app's output until a line holds the text (true) or the output ends (false); everything read is kept.
+bool readUntil(int output, const std::string& text, std::string& read) {
+    char buffer[4096];
+    while (read.find(text) == std::string::npos) {
+        const ssize_t count = ::read(output, buffer, sizeof buffer);
+        if (count <= 0) return false;
+        read.append(buffer, static_cast<std::size_t>(count));
+    }
+    return true;
+}
+
+TEST(SecondInstanceTest, ASecondInstanceOnTheSameDataFolderStopsAndAKilledOneBlocksNothing) {
+    engine::Log::setEchoToStderr(false);
+    const fs::path work = fs::path(KILL_WORK) / "second-instance";
+    fs::remove_all(work);
+    fs::create_directories(work);
+    const fs::path script = work / "practice.script";
+    std::ofstream(script) << practiceScript();
+    const fs::path data = work / "data";
+
+    // The first instance writes; the second, started while it runs, stops without touching the folder.
+    int firstOutput = -1;
+    const pid_t first = startApp(data, script, firstOutput);
+    std::string firstLog;
+    ASSERT_TRUE(readUntil(firstOutput, kDone, firstLog)) << firstLog;
+    int secondOutput = -1;
+    const pid_t second = startApp(data, script, secondOutput);
+    std::string secondLog;
+    readUntil(secondOutput, "\n\n", secondLog);  // everything, until its output ends
+    int status = 0;
+    ::waitpid(second, &status, 0);
+    ::close(secondOutput);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << secondLog;
+    EXPECT_NE(secondLog.find("Another copy of the app is already running with the data folder"), std::string::npos)
+        << secondLog;
+    EXPECT_EQ(secondLog.find(kDone), std::string::npos) << "the second instance wrote nothing";
+
+    // The first is killed once its writings have had time to reach the disk; its lock goes with it, and the
+    // next start writes on from its progress.
+    ASSERT_TRUE(readUntil(firstOutput, std::string(kDone) + "\n[info] " + kDone, firstLog)) << firstLog;
+    std::this_thread::sleep_for(std::chrono::duration<double>(kDurable + 0.2));
+    ::kill(first, SIGKILL);
+    ::waitpid(first, &status, 0);
+    ::close(firstOutput);
+    engine::PreferenceStore before(data / "preferences.xml");
+    before.load();
+    const int kept = before.getInt(kCount);
+    EXPECT_GE(kept, 1);
+
+    const pid_t third = startApp(data, script, secondOutput);
+    std::string thirdLog;
+    readUntil(secondOutput, "\n\n", thirdLog);
+    ::waitpid(third, &status, 0);
+    ::close(secondOutput);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << thirdLog;
+    engine::PreferenceStore after(data / "preferences.xml");
+    after.load();
+    EXPECT_EQ(after.getInt(kCount), kept + kWritingsPerRun) << "both runs' writings are kept";
+}
 
 } // namespace

@@ -300,16 +300,17 @@ TEST(CanvasWindow, AWideWindowDrawsTheCanvasInItsCentred3To4Part) {
     EXPECT_EQ(h, 200);
     auto fonts = std::make_shared<sdl::FontLibrary>();
     sdl::DrawListRenderer renderer(window.renderer(), fonts);
-    DrawList l;
-    l.background = {1.0f, 1.0f, 1.0f, 1.0f};
+    DrawList l;  // cleared with the screens' cream, which the bars beside the canvas take too
     l.screenSize = {150.0f, 200.0f};
+    l.commands.push_back(DrawImage{nullptr, {1, 1, 1, 1}, {0, 0}, {150, 200}, 0.0f});     // the canvas's backdrop
     l.commands.push_back(DrawImage{nullptr, {1, 0, 0, 1}, {-70, 0}, {10, 200}, 0.0f});  // the canvas's left edge
     renderer.draw(l);
-    const auto frame = renderer.readPixels(w, h);
-    ASSERT_EQ(w, 150);
+    const auto frame = renderer.readPixels(w, h);  // the whole window, bars included
+    ASSERT_EQ(w, 400);
     ASSERT_EQ(h, 200);
-    EXPECT_EQ(frame[100 * 150 + 2] & 0xFFFFFF, 0xFF0000u);
-    EXPECT_EQ(frame[100 * 150 + 20] & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(frame[100 * 400 + 125 + 2] & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(frame[100 * 400 + 125 + 20] & 0xFFFFFF, 0xFFFFFFu);
+    for (const int x : {10, 120, 280, 390}) EXPECT_EQ(frame[100 * 400 + x] & 0xFFFFFF, 0xFFF6E5u) << x;
     Log::setEchoToStderr(true);
 }
 

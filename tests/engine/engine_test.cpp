@@ -401,3 +401,73 @@ TEST_F(EngineTest, PreferencesReachTheDiskSoonAfterAChangeAndOnlyWhenSomethingCh
     EXPECT_EQ(onDisk("count"), 3);
     EXPECT_EQ(prefs.saveCount(), 3);
 }
+
+#include "engine/DataFolderLock.h"
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+TEST(DataFolderLockTest, OneHolderPerFolderAndTheLockGoesWithItsHolder) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("data-folder-lock-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    {
+        engine::DataFolderLock first(folder);
+        ASSERT_EQ(first.state(), engine::DataFolderLock::State::Held);
+        engine::DataFolderLock second(folder);
+        EXPECT_EQ(second.state(), engine::DataFolderLock::State::HeldByOther);
+        EXPECT_NE(second.problem().find("process " + std::to_string(::getpid())), std::string::npos) << second.problem();
+    }
+    engine::DataFolderLock again(folder);
+    EXPECT_EQ(again.state(), engine::DataFolderLock::State::Held) << "the lock ended with its holder";
+    EXPECT_TRUE(std::filesystem::exists(folder / engine::DataFolderLock::kFileName));
+
+    // A folder where no lock file can be made does not stop the app; it says so.
+    engine::DataFolderLock missing(folder / "no-such-folder");
+    EXPECT_EQ(missing.state(), engine::DataFolderLock::State::Unlockable);
+    EXPECT_FALSE(missing.problem().empty());
+    std::error_code error;
+    std::filesystem::remove_all(folder, error);
+}
+
+TEST(PlatformUrlTest, AnOpenerThatTakesItsTimeNeverHoldsUpAFrameAndItsAnswerComesOnTheMainThread) {
+    engine::Harness harness(KANJI_RESOURCE_DIR);
+    harness.setWaitForUrlOpeners(false);
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool release = false;
+    std::thread::id openerThread;
+    harness.engine().platform().urlOpener = [&](const std::string&) {
+        std::unique_lock lock(mutex);
+        openerThread = std::this_thread::get_id();
+        changed.wait(lock, [&] { return release; });
+        return false;
+    };
+    std::vector<std::thread::id> answeredOn;
+    harness.engine().platform().openUrl("https://example.org/page", [&](bool bOpened) {
+        EXPECT_FALSE(bOpened);
+        answeredOn.push_back(std::this_thread::get_id());
+    });
+    harness.step(30);  // the opener is still waiting: the frames go on, nothing is answered
+    EXPECT_TRUE(answeredOn.empty());
+    EXPECT_EQ(harness.engine().platform().urlOpeningsPending(), 1u);
+    {
+        std::lock_guard lock(mutex);
+        release = true;
+        changed.notify_all();
+    }
+    harness.engine().platform().waitForUrlOpeners();
+    EXPECT_TRUE(answeredOn.empty()) << "answers are handed over by a frame";
+    harness.step();
+    ASSERT_EQ(answeredOn.size(), 1u);
+    EXPECT_EQ(answeredOn[0], std::this_thread::get_id());
+    EXPECT_NE(openerThread, std::this_thread::get_id());
+    EXPECT_TRUE(harness.log().contains("could not open address https://example.org/page"));
+    EXPECT_EQ(harness.engine().platform().urlOpeningsPending(), 0u);
+}
+
+} // namespace

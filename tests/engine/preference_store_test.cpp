@@ -1,6 +1,8 @@
 #include "engine/PreferenceStore.h"
 
+#include "engine/DurableFile.h"
 #include "engine/Log.h"
+#include "engine/SaveWorker.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +10,12 @@
 #include <atomic>
 #include <bit>
 #include <chrono>
+#include <cerrno>
+#include <condition_variable>
 #include <cmath>
+#include <map>
+#include <mutex>
+#include <thread>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -609,7 +616,7 @@ TEST_F(PreferenceSaveScheduleTest, NothingIsWrittenWhileNothingChanged) {
     EXPECT_EQ(fs::last_write_time(store.file()), written);
 }
 
-TEST_F(PreferenceSaveScheduleTest, AFailedBackgroundSaveIsLoggedAndTriedAgainWithTheNextChange) {
+TEST_F(PreferenceSaveScheduleTest, AFailedBackgroundSaveIsTriedAgainWithABackOffWhileTheAppRuns) {
     PreferenceStore& store = *store_;
     fs::create_directories(store.file() / "in-the-way");  // a folder where the file goes
     LogCapture log;
@@ -621,15 +628,15 @@ TEST_F(PreferenceSaveScheduleTest, AFailedBackgroundSaveIsLoggedAndTriedAgainWit
     EXPECT_TRUE(store.dirty()) << "what failed to save is unsaved";
     EXPECT_EQ(store.getInt("count"), 1);
 
+    // No change and no quit is needed: the save is tried again on its own once the back-off has passed.
     fs::remove_all(store.file());
-    now_ += 10.0;
-    store.setInt("other", 2);
+    now_ += PreferenceStore::kRetryFirstDelay - 0.01;
     store.saveIfDue();
-    EXPECT_EQ(store.saveCount(), 0) << "the retry waits like any change";
-    now_ += PreferenceStore::kSaveDelay;
+    EXPECT_TRUE(store.dirty()) << "not yet";
+    now_ += 0.02;
     store.saveIfDue();
     EXPECT_EQ(onDisk("count"), 1);
-    EXPECT_EQ(onDisk("other"), 2);
+    EXPECT_FALSE(store.dirty());
 }
 
 TEST_F(PreferenceSaveScheduleTest, AnImmediateSaveAndABackgroundOneNeverLoseEachOthersChanges) {
@@ -649,6 +656,161 @@ TEST_F(PreferenceSaveScheduleTest, AnImmediateSaveAndABackgroundOneNeverLoseEach
     store.saveSoon();
     store.load();
     EXPECT_EQ(store.getInt("count"), 51);
+}
+
+} // namespace
+
+namespace {
+
+// Records the calls that change the disk, by the file or folder name they touch, and fails writes while full.
+class RecordingFiles : public engine::FileLayer {
+public:
+    std::vector<std::string> calls;
+    bool full = false;
+    int failedWrites = 0;
+
+    int open(const char* path, int flags, unsigned mode) override {
+        const int fd = FileLayer::open(path, flags, mode);
+        if (fd >= 0) names_[fd] = fs::path(path).filename().string();
+        calls.push_back("open " + fs::path(path).filename().string());
+        return fd;
+    }
+    long write(int fd, const void* data, std::size_t size) override {
+        if (full) {
+            ++failedWrites;
+            errno = ENOSPC;
+            return -1;
+        }
+        const std::string call = "write " + names_[fd];
+        if (calls.empty() || calls.back() != call) calls.push_back(call);  // one entry for a run of writes
+        return FileLayer::write(fd, data, size);
+    }
+    int fsync(int fd) override {
+        calls.push_back("fsync " + names_[fd]);
+        return FileLayer::fsync(fd);
+    }
+    int close(int fd) override {
+        calls.push_back("close " + names_[fd]);
+        names_.erase(fd);
+        return FileLayer::close(fd);
+    }
+    int rename(const char* from, const char* to) override {
+        calls.push_back("rename " + fs::path(from).filename().string() + " " + fs::path(to).filename().string());
+        return FileLayer::rename(from, to);
+    }
+    int unlink(const char* path) override {
+        calls.push_back("unlink " + fs::path(path).filename().string());
+        return FileLayer::unlink(path);
+    }
+
+private:
+    std::map<int, std::string> names_;
+};
+
+// Installs a recording layer for one test.
+struct RecordedFiles {
+    RecordedFiles() { engine::FileLayer::install(&files); }
+    ~RecordedFiles() { engine::FileLayer::install(nullptr); }
+    RecordingFiles files;
+};
+
+TEST_F(PreferenceStoreTest, ASaveWritesAndFlushesTheTemporaryFileThenRenamesItAndFlushesTheFolder) {
+    // The order a crash cannot break: the new bytes are on the disk before the rename makes them the file,
+    // and the rename is on the disk before the save counts as done.
+    const fs::path folder = caseFolder("ordered");
+    PreferenceStore store(folder / "preferences.xml");
+    store.setInt("level", 3);
+    RecordedFiles recorded;
+    ASSERT_TRUE(store.save());
+    const std::string dir = folder.filename().string();
+    EXPECT_EQ(recorded.files.calls,
+              (std::vector<std::string>{"open preferences.xml.tmp", "write preferences.xml.tmp",
+                                        "fsync preferences.xml.tmp", "close preferences.xml.tmp",
+                                        "rename preferences.xml.tmp preferences.xml", "open " + dir, "fsync " + dir,
+                                        "close " + dir}));
+}
+
+TEST_F(PreferenceSaveScheduleTest, OnAFullDiskTheOldFileStaysWholeAndTheSaveIsRetriedLoggingOncePerRun) {
+    PreferenceStore& store = *store_;
+    store.setInt("count", 1);
+    ASSERT_TRUE(store.save());
+    const std::string before = readAll(store.file());
+
+    RecordedFiles recorded;
+    recorded.files.full = true;
+    LogCapture log;
+    store.setInt("count", 2);
+    now_ += PreferenceStore::kSaveDelay;
+    store.saveIfDue();
+    EXPECT_FALSE(store.waitForSaves());
+    // Tried again and again while the disk stays full, each wait longer, up to the longest.
+    std::vector<double> triedAt;
+    for (int tick = 0; tick < 60 * 4 * 60 && triedAt.size() < 7; ++tick) {
+        const int failed = recorded.files.failedWrites;
+        now_ += 1.0 / 60.0;
+        store.saveIfDue();
+        store.waitForSaves();
+        if (recorded.files.failedWrites > failed) triedAt.push_back(now_);
+    }
+    ASSERT_EQ(triedAt.size(), 7u);
+    std::vector<long> waits;
+    for (std::size_t i = 1; i < triedAt.size(); ++i) waits.push_back(std::lround(triedAt[i] - triedAt[i - 1]));
+    EXPECT_EQ(waits, (std::vector<long>{2, 4, 8, 16, 16, 16}));
+    EXPECT_EQ(readAll(store.file()), before) << "the old file stays whole";
+    EXPECT_FALSE(fs::exists(fs::path(store.file()) += ".tmp"));
+    const auto failures = std::count_if(log.lines().begin(), log.lines().end(), [](const std::string& line) {
+        return line.find("cannot save") != std::string::npos;
+    });
+    EXPECT_EQ(failures, 1) << "one line for the whole run of failures";
+    EXPECT_TRUE(log.contains("No space left on device"));
+
+    // Space again: the next retry saves, and says so once.
+    recorded.files.full = false;
+    now_ += PreferenceStore::kRetryMaxDelay;
+    store.saveIfDue();
+    EXPECT_EQ(onDisk("count"), 2);
+    EXPECT_TRUE(log.contains("after 8 failed tries"));
+    EXPECT_FALSE(store.dirty());
+}
+
+} // namespace
+
+namespace {
+
+TEST(SaveWorkerTest, ASnapshotStillQueuedWhenTheWorkerEndsIsWrittenBeforeItStops) {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool firstStarted = false;
+    bool release = false;
+    std::vector<std::string> written;
+    std::thread releaser;
+    {
+        engine::SaveWorker worker([&](const std::string& text) {
+            std::unique_lock lock(mutex);
+            if (text == "first") {
+                firstStarted = true;
+                changed.notify_all();
+                changed.wait(lock, [&] { return release; });
+            }
+            written.push_back(text);
+            return true;
+        });
+        worker.submit("first");
+        {
+            std::unique_lock lock(mutex);
+            changed.wait(lock, [&] { return firstStarted; });
+        }
+        worker.submit("second");  // waits behind the write in progress
+        // The first write ends only once the worker has been told to stop.
+        releaser = std::thread([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            std::lock_guard lock(mutex);
+            release = true;
+            changed.notify_all();
+        });
+    }
+    releaser.join();
+    EXPECT_EQ(written, (std::vector<std::string>{"first", "second"}));
 }
 
 } // namespace

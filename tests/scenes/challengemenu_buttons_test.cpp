@@ -7,22 +7,9 @@
 
 namespace {
 
-using challenge_tests::ChallengeSceneTest;
-
 constexpr const char* kClickSound = "Raw/click";
 
-struct ChallengeMenuButtonsTest : ChallengeSceneTest {
-    void start() {
-        ASSERT_TRUE(harness.loadScene("ChallengeMenu"));
-        harness.step();
-    }
-    void startAndSettle() {
-        start();
-        ASSERT_TRUE(harness.stepUntil([this] { return manager().m_nState == 1; }, 8.0));
-    }
-    CChallengeMenuManager& manager() { return component<CChallengeMenuManager>("ChallengeMenuManager"); }
-    CCommonDialgoBox& dialog() { return component<CCommonDialgoBox>("CommonDialogBox"); }
-};
+using ChallengeMenuButtonsTest = challenge_tests::ChallengeMenuTest;
 
 struct KindCase {
     const char* button;

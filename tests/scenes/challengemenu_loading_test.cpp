@@ -5,23 +5,9 @@
 
 namespace {
 
-using challenge_tests::ChallengeSceneTest;
-
 constexpr const char* kClickSound = "Raw/click";
 
-struct ChallengeMenuTest : ChallengeSceneTest {
-    void start() {
-        ASSERT_TRUE(harness.loadScene("ChallengeMenu"));
-        harness.step();
-    }
-    // Started, signed in, both boards loaded and in.
-    void startAndSettle() {
-        start();
-        ASSERT_TRUE(harness.stepUntil([this] { return manager().m_nState == 1; }, 8.0));
-    }
-    CChallengeMenuManager& manager() { return component<CChallengeMenuManager>("ChallengeMenuManager"); }
-    CCommonDialgoBox& dialog() { return component<CCommonDialgoBox>("CommonDialogBox"); }
-    std::string text(const std::string& id) { return CTextManager::Instance().GetTextObject(id); }
+struct ChallengeMenuTest : challenge_tests::ChallengeMenuTest {
     int fontSize(const std::string& objectName) { return component<engine::Text>(objectName).fontSize(); }
     float worldY(const std::string& objectName) {
         engine::GameObject* object = harness.find(objectName);
@@ -145,6 +131,26 @@ TEST_F(ChallengeMenuTest, AFailedSignInOpensTheDialogWhoseButtonLeavesForTheMain
     EXPECT_EQ(manager().m_nState, 0);  // the boards never come in
     ASSERT_TRUE(harness.tap("DialogOkButton"));
     harness.stepSeconds(0.9);
+    EXPECT_EQ(lastScene(), "MainMenu");
+}
+
+TEST_F(ChallengeMenuTest, ASignInAnswerThatComesDuringTheBackPressWaitsSoTheBackButtonLeavesAndNoDialogOpens) {
+    // The back button sounded while signing in; the failed sign-in answers within its 0.2 s. The press acts (the
+    // menu leaves) and the answer, handed over after it, finds a leaving menu: no failure dialog over it.
+    setting("GamesSignInFails", "1");
+    setting("GamesAnswerDelayMs", "100");
+    start();
+    ASSERT_TRUE(harness.stepUntil([] { return GamesServices::instance().pendingAnswers() == 1; }, 2.0));
+    harness.step(2);
+    harness.clearSounds();
+    ASSERT_TRUE(harness.tap("ModoruButton"));
+    EXPECT_EQ(soundCount("Raw/click"), 1);
+    ASSERT_TRUE(answerAll(1.0));
+    harness.stepSeconds(0.2);
+    EXPECT_TRUE(manager().Leaving());
+    EXPECT_EQ(dialog().m_nDialogType, 0);
+    EXPECT_FALSE(harness.log().contains("its action is dropped"));
+    harness.stepSeconds(1.5);
     EXPECT_EQ(lastScene(), "MainMenu");
 }
 

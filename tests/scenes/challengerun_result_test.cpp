@@ -176,6 +176,26 @@ TEST_F(ChallengeResultTest, AGivenUpPostKeepsTheTotalToBePostedLaterAndASentOneC
     EXPECT_EQ(std::to_string(postedScore(kYomiBoardId)), total);
 }
 
+TEST_F(ChallengeResultTest, APostedTotalIsKeptOnDiskUntilTheServiceConfirmsItSoAQuitBeforeTheAnswerKeepsIt) {
+    play(1, 0);
+    setting("GamesAnswerDelayMs", "30000");  // a slow service, from the post on
+    settleResults();
+    ASSERT_GT(GamesServices::instance().pendingAnswers(), 0u) << "the post is still on its way";
+    const std::string total = std::to_string(static_cast<std::int64_t>(manager().m_TotalTime));
+    EXPECT_EQ(prefs().getString(CGPGSObject::kYomiUnsentKey), total);
+    // Already on disk: a kill now keeps it as well as a quit.
+    ASSERT_TRUE(prefs().waitForSaves());
+    engine::PreferenceStore disk(prefs().file());
+    disk.load();
+    EXPECT_EQ(disk.getString(CGPGSObject::kYomiUnsentKey), total);
+    EXPECT_EQ(postedScore(kYomiBoardId), -1);
+
+    // The confirmation clears it.
+    ASSERT_TRUE(answerAll(40.0));
+    EXPECT_EQ(std::to_string(postedScore(kYomiBoardId)), total);
+    EXPECT_FALSE(prefs().hasKey(CGPGSObject::kYomiUnsentKey));
+}
+
 TEST_F(ChallengeResultTest, LeavingDuringTheCountUpAnnouncesNoBestTimeAndFetchesNoRank) {
     play(1, 0);
     manager().m_BestTime = 99999999.0;  // a slower best before: this total would be a new best with a rank fetch

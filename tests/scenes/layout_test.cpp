@@ -10,16 +10,20 @@
 #include "engine/Harness.h"
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
+#include "engine/Settings.h"
 #include "engine/Time.h"
 #include "engine/Ui.h"
-#include "engine/WindowShape.h"
+#include "practice/CKanjiKakijunChecker.h"
 #include "sdk/AdvertSdk.h"
 #include "sdk/GamesServices.h"
 #include "services/CCommonDialgoBox.h"
+#include "support/DrawnParts.h"
+#include "support/WindowShapes.h"
 #include "test/CTestManager.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -32,29 +36,21 @@
 
 namespace {
 
-struct Shape {
-    int width;
-    int height;
-};
-// The reference first: the others are compared with it. The engine's screen is the part of the window the
-// canvas is drawn in: all of a portrait window, the centred 3:4 part of a landscape one.
-const Shape kReference{720, 1280};
-const Shape kWindows[] = {{1080, 2400}, {1080, 2340}, {1080, 2160}, {1536, 2048}, {1280, 720}};
+using window_shapes::CanvasOf;
+using window_shapes::kReference;
+using window_shapes::kWindows;
+using window_shapes::Shape;
 
-struct Box {
-    float left, right, bottom, top;
-};
-
-// One drawn graphic: where it is and whether it overlaps the visible rectangle at all, or lies wholly in it.
-struct Drawn {
-    Box box;
-    bool overlaps;
-    bool inside;
-    bool touchTarget;  // takes presses: a button, a slider, an object with a press listener
-};
+using drawn_parts::Box;
+using drawn_parts::Describe;
+using Drawn = drawn_parts::Part;
 
 // The smallest height and width a child's finger can hit reliably, in UI units.
 constexpr float kTouchTarget = 88.0f;
+// The least room between two buttons, so that a slip of the finger does not press the neighbour, and between a
+// button and the edge of the screen, where a case or a bezel gets in the way; in UI units (pixels at 720 x 1280).
+constexpr float kButtonGap = 24.0f;
+constexpr float kEdgeMargin = 16.0f;
 
 // Parts a scene draws on purpose across the screen's edges: the backdrop with its dots, the hills at the foot of
 // the test menu.
@@ -62,67 +58,14 @@ bool bleedsOnPurpose(const engine::GameObject& object) {
     return object.name() == "Background" || object.name().find("Hill") != std::string::npos;
 }
 
-void collect(const engine::GameObject& object, const std::string& parentPath, Box visible,
-             std::map<std::string, Drawn>& out) {
-    if (!object.activeSelf() || object.destroyed() || bleedsOnPurpose(object)) return;
-    std::string path = parentPath.empty() ? object.name() : parentPath + "/" + object.name();
-    while (out.count(path + ":0")) path += "'";  // same-named siblings
-    const engine::Vec2 scale = object.worldScale();
-    if (scale.x != 0.0f && scale.y != 0.0f) {
-        int index = 0;
-        for (const auto& c : object.components()) {
-            auto* graphic = dynamic_cast<const engine::Graphic*>(c.get());
-            auto* slider = dynamic_cast<const engine::Slider*>(c.get());
-            if (!c->enabled() || (!graphic && !slider)) continue;
-            const engine::Color color = graphic ? graphic->color() : slider->color();
-            if (color.a <= 0.01f) continue;
-            if (auto* text = dynamic_cast<const engine::Text*>(c.get()); text && text->plainText().empty()) continue;
-            const engine::Vec2 size = graphic ? graphic->size() : slider->size();
-            const engine::Vec2 pivot = graphic ? graphic->pivot() : engine::Vec2{0.5f, 0.5f};
-            const engine::Vec2 centre = object.localToWorld({(0.5f - pivot.x) * size.x, (0.5f - pivot.y) * size.y});
-            const float boxHalf = size.x * std::abs(scale.x) * 0.5f;
-            float left = centre.x - boxHalf;
-            float right = centre.x + boxHalf;
-            if (auto* text = dynamic_cast<const engine::Text*>(c.get())) {
-                // A text is seen where its letters are: a short one in a wide box only in part of it.
-                const float ink = std::min(boxHalf * 2.0f, text->preferredWidth() * std::abs(scale.x));
-                if (text->align() == engine::TextAlign::Left) right = left + ink;
-                else if (text->align() == engine::TextAlign::Right) left = right - ink;
-                else left = centre.x - ink * 0.5f, right = centre.x + ink * 0.5f;
-            }
-            const float h = size.y * std::abs(scale.y) * 0.5f;
-            const Box box{left, right, centre.y - h, centre.y + h};
-            // A band across the whole screen (a backdrop, a bar) is checked only along the other axis.
-            const bool acrossX = box.left <= visible.left && box.right >= visible.right;
-            const bool acrossY = box.bottom <= visible.bottom && box.top >= visible.top;
-            if (acrossX && acrossY) continue;
-            constexpr float kSlack = 0.5f;
-            const bool overlaps = box.right > visible.left + kSlack && box.left < visible.right - kSlack &&
-                                  box.top > visible.bottom + kSlack && box.bottom < visible.top - kSlack;
-            const bool inside = (acrossX || (box.left >= visible.left - kSlack && box.right <= visible.right + kSlack)) &&
-                                (acrossY || (box.bottom >= visible.bottom - kSlack && box.top <= visible.top + kSlack));
-            const bool takesPresses = slider || object.getComponent<engine::Button>() ||
-                                      object.hasPointerDownListeners();
-            const bool touchTarget = takesPresses && (slider || graphic->raycastTarget());
-            out[path + ":" + std::to_string(index++)] = {box, overlaps, inside, touchTarget};
-        }
-    }
-    for (const auto& child : object.children()) collect(*child, path, visible, out);
-}
-
 std::map<std::string, Drawn> drawnParts(engine::Engine& engine) {
-    const engine::Vec2 half = engine.visibleHalfSize();
-    const Box visible{-half.x, half.x, -half.y, half.y};
     std::map<std::string, Drawn> out;
-    for (const auto& root : engine.roots()) collect(*root, "", visible, out);
+    for (Drawn& part : drawn_parts::Collect(engine, bleedsOnPurpose))
+        if (!part.acrossBoth) out.emplace(part.path, std::move(part));
     return out;
 }
 
-std::string describe(const Box& b) {
-    std::ostringstream s;
-    s << "x " << b.left << ".." << b.right << ", y " << b.bottom << ".." << b.top;
-    return s.str();
-}
+std::string describe(const Box& b) { return Describe(b); }
 
 class LayoutTest;
 using Step = std::function<void(LayoutTest&)>;
@@ -142,6 +85,8 @@ public:
         AdvertSdk::instance().reset();
         AdvertSdk::instance().setManualAnswers(true);
         GamesServices::instance().reset();
+        // A service that takes its time, so that the challenge menu's loading screen is seen.
+        engine::Settings::instance().set("GamesAnswerDelayMs", "600");
         registerAppComponents(harness.engine().registry());
         harness.engine().platform().deviceLanguage = "English";
     }
@@ -149,6 +94,7 @@ public:
         engine::Random::setSource({});
         AdvertSdk::instance().reset();
         GamesServices::instance().reset();
+        engine::Settings::instance().set("GamesAnswerDelayMs", std::to_string(GamesServices::kDefaultAnswerDelayMs));
         engine::Log::setEchoToStderr(true);
     }
 
@@ -186,6 +132,16 @@ public:
         box->getComponent<CCommonDialgoBox>()->ShowDialogBox("Message", "A question for the child?", "Yes", "No",
                                                              CCommonDialgoBox::Event{}, 0.8f);
         wait(0.6);
+    }
+
+    // The practice screen's first stroke, written through its checkpoints one frame each.
+    void writeFirstStroke() {
+        CKanjiKakijunChecker* checker = CKanjiKakijunChecker::Instance();
+        ASSERT_NE(checker, nullptr);
+        const int points = checker->GetMaxTuukaPoint(0);
+        harness.press(checker->GetTuukaPointObject(0, 0)->worldPosition().xy());
+        for (int p = 1; p < points; ++p) harness.moveTo(checker->GetTuukaPointObject(0, p)->worldPosition().xy());
+        harness.release();
     }
 
     // A child who has practised and passed enough for every level and both challenges to open, and who has
@@ -246,9 +202,23 @@ void ExpectLayoutAsAtTheReference(const std::string& where, const Layout& refere
         if (part.overlaps && !seen.count(path)) ADD_FAILURE() << where << path << " is not drawn";
 }
 
-Shape CanvasOf(Shape window) {
-    const engine::PixelRect canvas = engine::canvasViewport(window.width, window.height);
-    return {canvas.width, canvas.height};
+// Every button a press can reach keeps its distance from the screen's edge and from every other such button.
+void ExpectButtonsSpacedOut(const std::string& where, const Layout& seen) {
+    std::vector<const Drawn*> buttons;
+    for (const auto& [path, part] : seen)
+        if (part.pressable && part.overlaps) buttons.push_back(&part);
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        const Drawn& a = *buttons[i];
+        EXPECT_GE(a.edgeMargin, kEdgeMargin - 0.01f)
+            << where << a.path << " stands " << a.edgeMargin << " from the screen's edge at " << describe(a.box);
+        for (std::size_t j = i + 1; j < buttons.size(); ++j) {
+            const Drawn& b = *buttons[j];
+            const float gap = std::max(std::max(b.box.left - a.box.right, a.box.left - b.box.right),
+                                       std::max(b.box.bottom - a.box.top, a.box.bottom - b.box.top));
+            EXPECT_GE(gap, kButtonGap - 0.01f) << where << a.path << " and " << b.path << " stand " << gap
+                                                << " apart at " << describe(a.box) << " and " << describe(b.box);
+        }
+    }
 }
 
 std::string At(const SceneCase& c, Shape window, const Moment& moment) {
@@ -270,11 +240,14 @@ TEST_P(LayoutTest, EveryPartIsWhollySeenOrWhollyOutOfViewAsAtTheReferenceShape) 
                     << describe(part.box);
             }
         }
+    for (std::size_t m = 0; m < reference.size(); ++m) ExpectButtonsSpacedOut(At(c, kReference, c.moments[m]), reference[m]);
     for (const Shape window : kWindows) {
         const auto seen = run(c, CanvasOf(window));
         ASSERT_EQ(seen.size(), c.moments.size());
-        for (std::size_t m = 0; m < seen.size(); ++m)
+        for (std::size_t m = 0; m < seen.size(); ++m) {
             ExpectLayoutAsAtTheReference(At(c, window, c.moments[m]), reference[m], seen[m]);
+            ExpectButtonsSpacedOut(At(c, window, c.moments[m]), seen[m]);
+        }
     }
 }
 
@@ -327,6 +300,7 @@ const SceneCase kScenes[] = {
       {"option panel closed", [](LayoutTest& t) { t.tap("SortButton"); t.wait(1.0); }}}},
     {"WritePractice",
      {{"entered", settle},
+      {"a stroke written, the eraser shown", [](LayoutTest& t) { t.writeFirstStroke(); t.wait(0.8); }},
       {"details", [](LayoutTest& t) { t.tap("ShousaiButton"); t.wait(0.8); }},
       {"examples", [](LayoutTest& t) { t.tap("ReibunButton"); t.wait(0.8); }},
       {"record", [](LayoutTest& t) { t.tap("KirokuButton"); t.wait(0.8); }},

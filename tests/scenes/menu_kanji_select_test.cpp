@@ -372,3 +372,26 @@ TEST_F(KanjiSelectTest, AStoredOrderThatIsNoOrderIsReadAsTableOrder) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(KanjiSelectTest, ABackPressDuringTheApplyPressIsRefusedSilentlyInsteadOfSoundingForNothing) {
+    start();
+    pressAndSettle("SortButton");
+    ASSERT_TRUE(panel().m_bOptionPanelOpen);
+    harness.clearSounds();
+    ASSERT_TRUE(harness.tap("NarabikaeButton"));  // the panel's apply button: its action closes the panel
+    ASSERT_TRUE(harness.tap("ModoruButton"));     // within its 0.2 s
+    EXPECT_FLOAT_EQ(harness.find("ModoruButton")->localScale().x, 1.0f) << "the refused press does not animate";
+    harness.pressBack();                          // the back key waits for the press as well
+    harness.stepSeconds(1.5);
+    EXPECT_EQ(soundCount(kClickSound), 1) << "only the apply button's own click";
+    EXPECT_FALSE(panel().m_bOptionPanelOpen);
+    EXPECT_EQ(lastScene(), "KanjiSelect");
+
+    // Pressed again once the panel has closed, the back button acts.
+    pressAndSettle("ModoruButton");
+    EXPECT_EQ(lastScene(), "MainMenu");
+}
+
+} // namespace

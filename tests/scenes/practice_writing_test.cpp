@@ -3,6 +3,7 @@
 #include "engine/Effects.h"
 #include "engine/PreferenceStore.h"
 #include "engine/RedrawPlan.h"
+#include "services/CCommonDialgoBox.h"
 
 #include <algorithm>
 #include <limits>
@@ -361,3 +362,42 @@ TEST_F(PracticeWriting, APracticeCountAtTheLargestIntStaysThereAndTheKanjiStaysU
     EXPECT_EQ(count("Raw/unlock"), 0);
     EXPECT_EQ(object("LockImage").getComponent<engine::Image>()->sprite()->path, "Object/Unlocker");
 }
+
+namespace {
+
+TEST_F(PracticeWriting, UnderTheWorksheetDialogNoStrokeStartsGoesOnOrCountsAndOneInProgressEndsSilently) {
+    open();
+    const std::string renshu = "KanjiId_4001_Renshu";
+
+    // A stroke in progress when the dialog opens ends without a sound; the rest of it, drawn on, counts nothing.
+    const auto path = tracePath(0);
+    ASSERT_GT(path.size(), 4u);
+    harness.press(path[0]);
+    harness.moveTo(path[1]);
+    ASSERT_TRUE(capture().m_isMousePressed);
+    CCommonDialgoBox::Instance()->ShowDialogBox("title", "body", "yes", "no", [] {}, 0.8f);
+    harness.clearSounds();
+    for (std::size_t i = 2; i < path.size(); ++i) harness.moveTo(path[i]);
+    harness.release();
+    EXPECT_FALSE(capture().m_isMousePressed);
+    EXPECT_EQ(capture().m_nWriteCount, 0);
+    EXPECT_EQ(frozenStrokes(), 0u);
+    EXPECT_TRUE(harness.soundsPlayed().empty());
+    EXPECT_EQ(object("WriteView").getComponent<engine::Line>()->pointCount(), 0u);
+
+    // Three whole writings under the open dialog count nothing and unlock nothing.
+    for (int writing = 0; writing < 3; ++writing) writeCharacter();
+    ASSERT_NE(CCommonDialgoBox::Instance()->m_nDialogType, 0);
+    EXPECT_EQ(capture().m_nWriteCount, 0);
+    EXPECT_FALSE(harness.prefs().hasKey(renshu));
+    EXPECT_FALSE(harness.prefs().hasKey("KanjiId_4001"));
+    EXPECT_EQ(count("Raw/touch_move") + count("Raw/wrong") + count("Raw/ok") + count("Raw/unlock"), 0);
+
+    // Once it has closed, writing counts again.
+    CCommonDialgoBox::Instance()->ClosePanel();
+    harness.stepSeconds(0.4);
+    writeCharacter();
+    EXPECT_EQ(harness.prefs().getInt(renshu), 1);
+}
+
+} // namespace

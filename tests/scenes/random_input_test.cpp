@@ -3,7 +3,10 @@
 // square, back keys and waits at random frame offsets, with random stored progress, games-service failures and
 // adverts that fill or not.
 // It checks what must hold whatever the timing:
-// - a button's action never runs while a dialog is open;
+// - a button's action never runs while a dialog is open, and a press that animated and sounded is never
+//   dropped when its action falls due;
+// - a dialog takes all input: strokes and taps thrown at the screen behind an open dialog change nothing there
+//   (no stroke drawn, counted or sounded, no answer taken, no button action);
 // - the screen is never stuck: after a random run of steps, the back key and the buttons a child would try
 //   (a dialog's Yes or OK, the back button) lead out of the screen within a few seconds;
 // - nothing the quit dialog promised not to keep is kept: no best score of a test, no time of a challenge
@@ -78,7 +81,7 @@ protected:
 };
 
 struct Figures {
-    long taps = 0, backs = 0, strokes = 0, steps = 0, episodes = 0, frames = 0;
+    long taps = 0, backs = 0, strokes = 0, steps = 0, episodes = 0, frames = 0, underDialog = 0;
 };
 
 struct SceneCase {
@@ -108,7 +111,7 @@ protected:
     ~RandomInputTest() override {
         for (const char* key : {"GamesSignInFails", "GamesPostFails", "GamesLoadFails"})
             engine::Settings::instance().set(key, "0");
-        engine::Settings::instance().set("GamesAnswerDelayMs", "600");
+        engine::Settings::instance().set("GamesAnswerDelayMs", std::to_string(GamesServices::kDefaultAnswerDelayMs));
         GamesServices::instance().reset();
         AdvertSdk::instance().reset();
         engine::Random::setSource(nullptr);
@@ -146,7 +149,7 @@ protected:
         input.pointerDown = true;
         for (std::size_t i = 0; i < points.size(); ++i) {
             pointAt(points[i]);
-            if (static_cast<int>(i) == backAt) {
+            if (static_cast<int>(i) == backAt && !withoutBack) {
                 input.backKeyPressed = true;
                 ++figures.backs;
             }
@@ -247,11 +250,80 @@ protected:
         drag(points, chance(0.05) ? draw(0, static_cast<int>(points.size())) : -1);
     }
 
+    // ---- input behind an open dialog --------------------------------------------------------------------------
+
+    static bool insideDialog(const GameObject* object) {
+        for (; object; object = object->parent())
+            if (object->getComponent<CCommonDialgoBox>()) return true;
+        return false;
+    }
+    // What input could change behind a dialog: button actions, the strokes and practice counts, the answers.
+    std::string behindDialog() {
+        std::ostringstream state;
+        state << Actions::run << " | ";
+        engine::Engine& engine = harness.engine();
+        if (auto* line = engine.findComponent<CWritePracticeLine>())
+            state << line->m_nWriteCount << ' ' << line->m_isMousePressed << ' ' << line->m_vecPointsList.size() << ' '
+                  << line->gameObject().childCount() << " | ";
+        for (int id = 4001; id <= 4202; ++id)
+            state << harness.prefs().getInt("KanjiId_" + std::to_string(id) + "_Renshu", 0)
+                  << harness.prefs().getInt("KanjiId_" + std::to_string(id), 0);
+        if (auto* run = engine.findComponent<CTestManager>())
+            state << " | " << run->m_nQustionCount << ' ' << run->m_nSelectKanjiNumberList.size();
+        if (auto* run = engine.findComponent<CChallengeManager>())
+            state << " | " << run->m_nQustionCount << ' ' << run->m_nMachigaiCount;
+        for (const char* sound : {"Raw/touch_move", "Raw/wrong", "Raw/ok", "Raw/unlock"})
+            state << ' ' << harness.soundCount(sound);
+        return state.str();
+    }
+    // Strokes and taps on the screen behind a fully open dialog (never on the dialog's own buttons, never the
+    // back key): nothing behind it may change while it stays open.
+    void throwAtTheScreenBehind(CCommonDialgoBox& dialog) {
+        ++figures.underDialog;
+        const std::string before = behindDialog();
+        withoutBack = true;
+        for (int i = draw(1, 5); i > 0 && !left(); --i) {
+            const int roll = draw(0, 4);
+            if (roll == 0) {
+                knowingMove();
+            } else if (roll == 1) {
+                if (visibleObject("WriteSheet")) {
+                    scribble();
+                } else {
+                    std::vector<Vec2> points;
+                    Vec2 at{static_cast<float>(draw(-360, 360)), static_cast<float>(draw(-640, 640))};
+                    for (int n = draw(2, 30); n > 0; --n, at = at + Vec2{static_cast<float>(draw(-30, 31)), 0.0f})
+                        points.push_back(at);
+                    drag(points, -1);
+                }
+            } else {
+                std::vector<GameObject*> behind;
+                for (GameObject* object : pressables())
+                    if (!insideDialog(object)) behind.push_back(object);
+                if (behind.empty()) continue;
+                GameObject* target = behind[static_cast<std::size_t>(draw(0, static_cast<int>(behind.size())))];
+                const Vec2 at = engine::Harness::centreOf(*target);
+                // A point that lies under the panel would press the dialog's own buttons: not this move.
+                if (insideDialog(harness.engine().hitTest(at)) && harness.engine().hitTest(at) != &dialog.gameObject())
+                    continue;
+                tapAt(at, draw(1, 6), -1);
+            }
+        }
+        withoutBack = false;
+        if (!left() && OpenDialog() == &dialog && !dialog.m_IsAnimation && behindDialog() != before && !changedUnderDialog) {
+            changedUnderDialog = true;  // once a run is enough
+            ADD_FAILURE() << scene << ": input behind the open dialog changed the screen (episode " << figures.episodes
+                          << "):\n  before " << before << "\n  after  " << behindDialog();
+        }
+    }
+
     // One random step. A child presses what it sees most of the time, sometimes knows the answer, writes on the
     // square, presses the back key (some children often, some rarely: backPercent) or just waits.
     void randomStep() {
         ++figures.steps;
         noteReached();
+        if (CCommonDialgoBox* dialog = OpenDialog(); dialog && !dialog->m_IsAnimation && chance(0.3))
+            return throwAtTheScreenBehind(*dialog);
         const int roll = draw(0, 100);
         if (roll < backPercent) {
             back();
@@ -447,6 +519,8 @@ protected:
     int backPercent = 4;
     bool advertsFill = false;
     int knowPercent = 20;
+    bool withoutBack = false;
+    bool changedUnderDialog = false;
     std::set<std::string> reached;
 };
 
@@ -463,11 +537,19 @@ TEST_P(RandomInputTest, Holds) {
     for (int e = 0; e < episodes && !HasFatalFailure(); ++e) episode(draw(1, scene == "Test" || scene == "Challenge" ? 140 : 70));
     for (std::size_t i = 0; i < Actions::underDialog.size() && i < 5; ++i)
         ADD_FAILURE() << "a button acted while a dialog was open: " << Actions::underDialog[i];
+    // A press that animated and sounded is acted on: none is dropped when its action falls due.
+    int dropped = 0;
+    for (const std::string& line : harness.log().lines())
+        if (line.find("its action is dropped") != std::string::npos && dropped++ < 5)
+        { ADD_FAILURE() << "a press sounded and then did nothing: " << line;
+          const auto& L = harness.log().lines(); auto it = std::find(L.begin(), L.end(), line);
+          for (auto b = it - std::min<long>(8, it - L.begin()); b != it; ++b) std::cout << "   " << *b << "\n"; }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     std::cout << "random input on " << scene << ", seed " << GetParam().seed << ": " << figures.episodes
               << " episodes, " << figures.steps << " steps, " << figures.taps << " taps, " << figures.strokes
-              << " strokes, " << figures.backs << " back keys, " << Actions::run << " button actions, "
+              << " strokes, " << figures.backs << " back keys, " << figures.underDialog << " rounds behind a dialog, "
+              << Actions::run << " button actions, "
               << figures.frames << " frames (" << figures.frames / 60 << " s of screen time) in " << seconds
               << " s; reached:";
     for (const auto& state : reached) std::cout << " [" << state << "]";

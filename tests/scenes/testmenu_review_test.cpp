@@ -59,29 +59,30 @@ TEST_F(ReviewTest, NotAskedBeforeReadingLevelOneHasAHundred) {
     EXPECT_EQ(soundCount(kButtonSound), 0);
 }
 
-TEST_F(ReviewTest, YesOpensTheStorePageAndIsNeverAskedAgain) {
-    openAndAnswer("DialogYesButton");
-    const std::string package = engine::Settings::instance().getString("StorePackageIdentifier");
-    ASSERT_FALSE(package.empty());
-    EXPECT_EQ(harness.urlsOpened(), std::vector<std::string>{"market://details?id=" + package});
-    EXPECT_EQ(prefs().getInt("ReviewOnegai", 0), 1);
-    EXPECT_FALSE(prefs().hasKey("ReviewOnegaiTime"));
+TEST_F(ReviewTest, YesIsKeptWhetherOrNotTheStorePageOpensSoItIsNeverAskedTwice) {
+    // A desktop without a store has nothing to open the store link with; the child's yes counts all the same.
+    for (const bool opens : {true, false}) {
+        SCOPED_TRACE(opens ? "the store page opens" : "nothing opens it");
+        prefs().deleteKey("ReviewOnegai");
+        harness.engine().platform().openedUrls.clear();
+        harness.engine().platform().urlOpener = [opens](const std::string&) { return opens; };
+        harness.log().clear();
+        harness.wallClock().setNow(kRefusalUtc);
+        openAndAnswer("DialogYesButton");
+        const std::string package = engine::Settings::instance().getString("StorePackageIdentifier");
+        ASSERT_FALSE(package.empty());
+        EXPECT_EQ(harness.urlsOpened(), std::vector<std::string>{"market://details?id=" + package});
+        EXPECT_EQ(prefs().getInt("ReviewOnegai", 0), 1);
+        EXPECT_FALSE(prefs().hasKey("ReviewOnegaiTime"));
+        EXPECT_EQ(harness.log().contains("opened address market://details?id="), opens);
+        EXPECT_EQ(harness.log().contains("could not open address market://details?id="), !opens);
+        EXPECT_EQ(harness.log().contains("the store page for the review did not open"), !opens);
 
-    harness.wallClock().setNow(kRefusalUtc + 30 * kDay);
-    openAndSettle();
-    EXPECT_EQ(dialog().m_nDialogType, 0);
-}
-
-TEST_F(ReviewTest, YesKeepsNoConsentWhenTheStorePageDidNotOpenSoTheRequestComesAgain) {
-    harness.engine().platform().urlOpener = [](const std::string&) { return false; };
-    openAndAnswer("DialogYesButton");
-    EXPECT_EQ(harness.urlsOpened().size(), 1u);
-    EXPECT_TRUE(harness.log().contains("could not open address market://details?id="));
-    EXPECT_FALSE(harness.log().contains("opened address"));
-    EXPECT_EQ(prefs().getInt("ReviewOnegai", 0), 0);
-
-    openAndSettle();
-    EXPECT_TRUE(reviewAsked());
+        harness.wallClock().setNow(kRefusalUtc + 30 * kDay);
+        openAndSettle();
+        EXPECT_FALSE(reviewAsked());
+        EXPECT_EQ(harness.urlsOpened().size(), 1u);
+    }
 }
 
 TEST_F(ReviewTest, NoStoresTheUtcMomentInTheStoredForm) {

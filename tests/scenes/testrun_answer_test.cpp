@@ -150,6 +150,33 @@ TEST_F(TestRunAnswerTest, TheQuitDialogPausesTheTimerAndTheBackKeyClosesItAndRes
     EXPECT_EQ(manager().m_nSelectKanjiNumberList, std::vector<int>{-1});
 }
 
+TEST_F(TestRunAnswerTest, TheQuitDialogReopenedBeforeTheDelayedResumeKeepsTheTimerStopped) {
+    // Back key: the dialog opens; back key: it closes and the resume is due 0.3 s later; back key again the
+    // moment the close has ended, before the resume: the question waits for the new dialog's answer.
+    harness.stepSeconds(1.3);
+    harness.pressBack();
+    harness.stepSeconds(0.6);
+    const float paused = timerFill();
+    harness.pressBack();
+    ASSERT_EQ(dialog().m_nDialogType, 0);
+    ASSERT_TRUE(harness.stepUntil([&] { return !dialog().m_IsAnimation; }, 1.0));
+    ASSERT_TRUE(manager().isInvoking("TestContinue")) << "the resume is still due when the dialog can open again";
+    harness.pressBack();
+    ASSERT_EQ(dialog().m_nDialogType, 2);
+    harness.stepSeconds(9.0);  // longer than a question's whole time
+    EXPECT_FLOAT_EQ(timerFill(), paused);
+    EXPECT_TRUE(manager().m_nSelectKanjiNumberList.empty());
+    EXPECT_EQ(manager().m_nQustionCount, 0);
+    EXPECT_EQ(dialog().m_nDialogType, 2);
+    EXPECT_EQ(soundCount(kWrongSound), 0);
+
+    // Going on from this dialog resumes the question with the time it had left.
+    dialog().m_NoButton->click();
+    harness.step(3);
+    EXPECT_GT(timerFill(), paused);
+    EXPECT_TRUE(manager().m_nSelectKanjiNumberList.empty());
+}
+
 TEST_F(TestRunAnswerTest, NoResumesTheTimerAtOnce) {
     harness.stepSeconds(1.0);
     ASSERT_TRUE(harness.tap("ModoruButton"));
@@ -215,18 +242,15 @@ TEST_F(TestRunAnswerTest, TheBackButtonInTheLastMomentThenGoingOnTimesTheQuestio
     // must not leave the question without a time limit: its time is up.
     struct Case {
         const char* what;
-        bool choiceFirst;  // a choice pressed in the last moment, then the back key during its animation
         bool byBackKey;    // going on with the back key (resumes 0.3 s later) instead of "No"
     };
-    for (const Case& c : {Case{"back button, No", false, false}, Case{"back button, back key", false, true},
-                          Case{"choice then back key, No", true, false}}) {
+    for (const Case& c : {Case{"back button, No", false}, Case{"back button, back key", true}}) {
         SCOPED_TRACE(c.what);
         startToFirstQuestion();
         harness.clearSounds();
         harness.stepSeconds(0.3 + 6.9);
         ASSERT_LT(timerFill(), 1.0f);
-        ASSERT_TRUE(harness.tap(c.choiceFirst ? choiceName(true) : "ModoruButton"));
-        if (c.choiceFirst) harness.pressBack();
+        ASSERT_TRUE(harness.tap("ModoruButton"));
         harness.stepSeconds(0.8);
         ASSERT_EQ(dialog().m_nDialogType, 2);
         EXPECT_TRUE(manager().m_nSelectKanjiNumberList.empty());
@@ -243,37 +267,25 @@ TEST_F(TestRunAnswerTest, TheBackButtonInTheLastMomentThenGoingOnTimesTheQuestio
     }
 }
 
-TEST_F(TestRunAnswerTest, AChoiceWhosePressTheQuitDialogInterruptsIsNotTaken) {
-    // The back key during a choice's press animation opens the quit dialog; the choice must not answer behind it.
-    struct Case {
-        const char* what;
-        int question;  // 1 or 10
-        bool quit;     // "Yes" (leave) or "No" (go on)
-    };
-    for (const Case& c : {Case{"question 1, go on", 1, false}, Case{"question 10, leave", 10, true}}) {
-        SCOPED_TRACE(c.what);
+TEST_F(TestRunAnswerTest, TheBackKeyDuringAChoicesPressIsRefusedAndTheChoiceAnswers) {
+    // The choice sounded and animated: it is the one that acts. The back key in its 0.2 s opens no quit dialog
+    // that would leave the choice dropped after its sound.
+    for (const int question : {1, 10}) {
+        SCOPED_TRACE("question " + std::to_string(question));
         startToFirstQuestion();
-        for (int q = 1; q < c.question; ++q) answer(true);
+        for (int q = 1; q < question; ++q) answer(true);
         harness.clearSounds();
         ASSERT_TRUE(harness.tap(choiceName(true)));
         harness.pressBack();
-        harness.stepSeconds(3.5);  // past where the run would have ended after a tenth answer
-        EXPECT_EQ(manager().m_nSelectKanjiNumberList.size(), static_cast<std::size_t>(c.question - 1));
-        EXPECT_EQ(soundCount(kOkSound), 0);
-        EXPECT_EQ(manager().m_nScreenNumber, CTestManager::ScreenIsTest);
-        EXPECT_EQ(dialog().m_nDialogType, 2);
-        if (c.quit) {
-            dialog().m_YesButton->click();
-            harness.stepSeconds(1.0);
-            EXPECT_EQ(lastScene(), "TestMenu");
-            EXPECT_FALSE(prefs().hasKey(CTestManager::BestScoreKey(1, 2)));
-        } else {
-            dialog().m_NoButton->click();
-            harness.stepSeconds(0.5);
-            ASSERT_TRUE(harness.tap(choiceName(true)));
-            harness.stepSeconds(0.3);
-            EXPECT_EQ(manager().m_nSelectKanjiNumberList.size(), 1u);
-            EXPECT_TRUE(manager().CheckQuestion(0));
+        harness.stepSeconds(0.3);
+        EXPECT_EQ(dialog().m_nDialogType, 0);
+        EXPECT_EQ(soundCount(kClickSound), 1) << "the choice's own click, none for the refused key";
+        EXPECT_EQ(soundCount(kOkSound), 1);
+        ASSERT_EQ(manager().m_nSelectKanjiNumberList.size(), static_cast<std::size_t>(question));
+        EXPECT_TRUE(manager().CheckQuestion(question - 1));
+        if (question == 10) {
+            harness.stepSeconds(3.5);
+            EXPECT_EQ(manager().m_nScreenNumber, CTestManager::ScreenIsResult);
         }
     }
 }

@@ -4,7 +4,9 @@
 #include "test/testrun_support.h"
 
 #include "data/CKanjiYomiQuestionList.h"
+#include "questionrun/QuestionRunSteps.h"
 #include "engine/Utf.h"
+#include "support/RadicalDictionary.h"
 
 #include <set>
 
@@ -85,6 +87,38 @@ TEST_F(TestRunTest, ARadicalQuestionNeverDrawsAnotherKanjiWithTheSameRadical) {
     EXPECT_NE(std::find(list.begin(), list.end(), 1), list.end());
 }
 
+TEST_F(TestRunTest, NoRadicalQuestionOnAnyKanjiOffersTwoFormsOfOneRadical) {
+    // Every kanji of the table as the question, many draws at both levels: by the dictionary's classical radicals,
+    // no two choices name one radical (熱 never offers 火 beside 灬, 求 never 水 beside 氵, 阜 never 阝).
+    const auto classical = radical_dictionary::ClassicalRadicals();
+    ASSERT_EQ(classical.size(), 202u) << "tools/sources/kanjidic2-202.tsv cannot be read";
+    unlock(firstIds(10));
+    choose(2, 2);
+    load();
+    harness.stepSeconds(0.6);
+    CTestManager& m = manager();
+    const radical_dictionary::Oracle dictionary(*table(), classical);
+    for (int level = 1; level <= 2; ++level) {
+        m.m_nTestLevelNumber = level;
+        const std::size_t count = level == 1 ? 2 : 4;
+        for (int p = 0; p < 202; ++p)
+            for (int draw = 0; draw < 30; ++draw) {
+                const std::vector<int> list = m.GetKanjiIDArrayList(p, static_cast<int>(count));
+                ASSERT_EQ(list.size(), count);
+                ASSERT_NE(std::find(list.begin(), list.end(), p), list.end());
+                for (std::size_t i = 0; i < list.size(); ++i)
+                    for (std::size_t j = i + 1; j < list.size(); ++j) {
+                        const auto a = static_cast<std::size_t>(list[i]);
+                        const auto b = static_cast<std::size_t>(list[j]);
+                        ASSERT_FALSE(dictionary.SameRadical(a, b))
+                            << table()->m_strKanjilist[static_cast<std::size_t>(p)] << " offers "
+                            << table()->m_strBushulist[a] << " (" << table()->m_strKanjilist[a] << ") and "
+                            << table()->m_strBushulist[b] << " (" << table()->m_strKanjilist[b] << ")";
+                    }
+            }
+    }
+}
+
 TEST_F(TestRunTest, AReadingQuestionMayOfferKanjiThatAreNotYetUnlockedButNeverTwice) {
     unlock(firstIds(10));
     choose(1, 3);
@@ -121,7 +155,21 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(StrokeCase{1, 1, 0, {1, 2}}, StrokeCase{1, 1, 1, {1, 2}}, StrokeCase{6, 1, 0, {5, 6}},
                       StrokeCase{6, 1, 1, {6, 7}}, StrokeCase{1, 2, 0, {1, 2, 3, 4}}, StrokeCase{2, 2, 0, {2, 3, 4, 5}},
                       StrokeCase{2, 2, 1, {1, 2, 3, 4}}, StrokeCase{9, 2, 0, {9, 10, 11, 12}},
-                      StrokeCase{9, 2, 3, {6, 7, 8, 9}}));
+                      StrokeCase{9, 2, 3, {6, 7, 8, 9}},
+                      // Three strokes: three windows reach down to 1 and none below it; four strokes take all four.
+                      StrokeCase{3, 2, 0, {3, 4, 5, 6}}, StrokeCase{3, 2, 2, {1, 2, 3, 4}},
+                      StrokeCase{3, 2, 3, {1, 2, 3, 4}}, StrokeCase{4, 2, 3, {1, 2, 3, 4}}));
+
+TEST_F(TestRunTest, ChoicesCompletedInTableOrderReachTheLastKanjiOfTheTable) {
+    // Every draw is refused (it keeps drawing position 0), so the list is completed in table order; only the
+    // last position of the table is acceptable besides the first.
+    const int last = CKanjiData::m_nMaxKanjiCount - 1;
+    std::vector<int> list;
+    random->queue.assign(200, 0);
+    question_run_steps::DrawChoices(list, 2, 50, [&](int a) { return (a == 0 && list.empty()) || a == last; }, "test");
+    EXPECT_EQ(list, (std::vector<int>{0, last}));
+    EXPECT_TRUE(harness.log().contains("choices completed in table order"));
+}
 
 TEST_F(TestRunTest, ShuffleExchangesEachIndexWithOneDrawnFromTheWholeList) {
     std::vector<int> list = {10, 20, 30, 40};

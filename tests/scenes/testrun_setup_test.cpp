@@ -198,6 +198,35 @@ TEST_P(TestRunQuitInCountTest, LeavingDuringTheCountDownStopsItAndLoadsTheMenuWi
     EXPECT_EQ(soundCount(testrun_tests::kQuizStartSound), 0);
 }
 
+TEST_F(TestRunTest, TheBackButtonInTheCountDownsLastMomentStillLeavesAndAChoiceThenIsRefusedSilently) {
+    // The first question comes when the count-down ends; a back press whose action falls after that moment
+    // leaves all the same (it sounded on the count-down), and a choice pressed on the count-down is no press.
+    unlock(firstIds(60));
+    load();
+    int endFrame = 0;
+    while (manager().m_nScreenNumber != CTestManager::ScreenIsTest && endFrame < 60 * 8) {
+        harness.step();
+        ++endFrame;
+    }
+    ASSERT_EQ(manager().m_nScreenNumber, CTestManager::ScreenIsTest);
+    for (int early = 1; early <= 12; ++early) {
+        SCOPED_TRACE(std::to_string(early) + " frames before the count-down ends");
+        harness.log().clear();
+        load();
+        harness.step(endFrame - early - 3);
+        harness.clearSounds();
+        harness.tap("Level1SelecterButton1");  // two frames
+        EXPECT_EQ(soundCount(testrun_tests::kClickSound), 0) << "a choice on the count-down";
+        ASSERT_EQ(manager().m_nScreenNumber, CTestManager::ScreenIsCount);
+        ASSERT_TRUE(harness.tap("ModoruButton"));  // pressed in the frame early frames before the end
+        EXPECT_EQ(soundCount(testrun_tests::kClickSound), 1);
+        harness.stepSeconds(1.0);
+        EXPECT_EQ(harness.engine().activeSceneName(), "TestMenu");
+        EXPECT_FALSE(harness.log().contains("its action is dropped"));
+        EXPECT_EQ(runKeysPresent(), 0);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(BackButtonAndKey, TestRunQuitInCountTest,
                          ::testing::Values(QuitInCountCase{false}, QuitInCountCase{true}));
 

@@ -136,28 +136,35 @@ TEST_F(AdvertSdkTest, LoadsAnswerAfterTheDelayAndTheNoFillSettingFailsThem) {
     }
 }
 
-TEST_F(AdvertSdkTest, InterstitialCoversTheScreenUntilItsCloseButtonIsTapped) {
-    auto listener = std::make_shared<Listener>();
-    auto interstitial = AdvertInterstitial::create("interstitial-unit");
-    listener->listenTo(*interstitial, listener);
-    interstitial->load();
-    EXPECT_FALSE(interstitial->isLoaded());
-    sdk().answerLoads(AdvertKind::Interstitial, true);
-    ASSERT_TRUE(interstitial->isLoaded());
+TEST_F(AdvertSdkTest, InterstitialCoversTheScreenUntilItsCloseButtonIsTappedOrTheBackKeyPressed) {
+    for (const bool backKey : {false, true}) {
+        SCOPED_TRACE(backKey ? "back key" : "close button");
+        auto listener = std::make_shared<Listener>();
+        auto interstitial = AdvertInterstitial::create("interstitial-unit");
+        listener->listenTo(*interstitial, listener);
+        interstitial->load();
+        EXPECT_FALSE(interstitial->isLoaded());
+        sdk().answerLoads(AdvertKind::Interstitial, true);
+        ASSERT_TRUE(interstitial->isLoaded());
 
-    interstitial->show();
-    EXPECT_TRUE(onScreen("TestAdvertInterstitial"));
-    EXPECT_EQ(harness.textOf("TestAdvertInterstitialTitle"), "Test advert");
-    EXPECT_FALSE(interstitial->isLoaded());  // shown once per load
-    harness.step(30);
-    EXPECT_TRUE(onScreen("TestAdvertInterstitial"));
-    EXPECT_EQ(listener->closed, 0);
+        interstitial->show();
+        EXPECT_TRUE(onScreen("TestAdvertInterstitial"));
+        EXPECT_EQ(harness.textOf("TestAdvertInterstitialTitle"), "Test advert");
+        EXPECT_FALSE(interstitial->isLoaded());  // shown once per load
+        harness.step(30);
+        EXPECT_TRUE(onScreen("TestAdvertInterstitial"));
+        EXPECT_EQ(listener->closed, 0);
 
-    ASSERT_TRUE(harness.tap("TestAdvertInterstitialClose"));
-    EXPECT_FALSE(onScreen("TestAdvertInterstitial"));
-    ASSERT_TRUE(stepUntil(harness, [&] { return listener->closed == 1; }));
-    EXPECT_FALSE(listener->onCallerThread);
-    EXPECT_EQ(listener->failedToShow, 0);
+        if (backKey)
+            harness.pressBack();
+        else
+            ASSERT_TRUE(harness.tap("TestAdvertInterstitialClose"));
+        EXPECT_FALSE(onScreen("TestAdvertInterstitial"));
+        ASSERT_TRUE(stepUntil(harness, [&] { return listener->closed == 1; }));
+        EXPECT_FALSE(listener->onCallerThread);
+        EXPECT_EQ(listener->failedToShow, 0);
+        interstitial->destroy();
+    }
 }
 
 TEST_F(AdvertSdkTest, InterstitialThatCannotBeShownRaisesFailedToShow) {

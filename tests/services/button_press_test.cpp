@@ -55,11 +55,28 @@ TEST_F(ButtonPressTest, ActionRunsWhenThePressAnimationCompletesAndFurtherPresse
     harness.moveTo({0.0f, 0.0f});
     harness.release();               // lifting elsewhere does not cancel
     harness.tapAt({0.0f, 0.0f});     // same class, within 0.2 s: ignored
-    harness.tapAt({200.0f, 0.0f});   // another class has its own busy flag
+    harness.tapAt({200.0f, 0.0f});   // another class on the same screen: ignored as well, without a sound
+    EXPECT_FLOAT_EQ(harness.find("Elsewhere")->localScale().x, 1.0f);
+    EXPECT_TRUE(button_press::AnyPressPending());
     harness.stepSeconds(0.25);
-    EXPECT_EQ(journal.entries, (std::vector<std::string>{"sound", "other sound", "go", "other"}));
+    EXPECT_EQ(journal.entries, (std::vector<std::string>{"sound", "go"}));
     EXPECT_FLOAT_EQ(harness.find("Go")->localScale().x, 1.0f);
     EXPECT_FALSE(TestButtons::m_bIsAnimation);
+    EXPECT_FALSE(button_press::AnyPressPending());
+    harness.tapAt({200.0f, 0.0f});   // once the press has ended, the other class acts
+    harness.stepSeconds(0.25);
+    EXPECT_EQ(journal.entries, (std::vector<std::string>{"sound", "go", "other sound", "other"}));
+}
+
+TEST_F(ButtonPressTest, WorkThatComesInDuringAPressWaitsForItsEndButThePressOwnActionDoesNot) {
+    std::vector<std::string> order;
+    button_press::AfterPress([&] { order.push_back("at once"); });
+    harness.tapAt({-200.0f, 0.0f});
+    button_press::AfterPress([&] { order.push_back("after the press"); });
+    EXPECT_EQ(order, std::vector<std::string>{"at once"});
+    harness.stepSeconds(0.25);
+    EXPECT_EQ(order, (std::vector<std::string>{"at once", "after the press"}));
+    EXPECT_EQ(journal.entries, (std::vector<std::string>{"sound", "go"}));
 }
 
 TEST_F(ButtonPressTest, UnmatchedNamesAnimateAndClearTheFlagAndABusyScreenRefusesWithoutTrace) {

@@ -225,6 +225,25 @@ TEST_F(DialogBoxTest, AShowOnAnOpenDialogReplacesItsTextsButtonsAndEvents) {
     EXPECT_EQ(journal, std::vector<std::string>{"two yes"});
 }
 
+TEST_F(DialogBoxTest, ADialogOpenedByADialogButtonsOwnEventStaysOpen) {
+    // A retry that fails again asks again from the Retry button's own event: the press that opened the new
+    // dialog must not close it.
+    markTime();
+    dialog->ShowDialogBox("First", "Body", "Retry", "Close", [this] {
+        journal.push_back("retry");
+        dialog->ShowDialogBox("Second", "Body 2", "OK", 0.8f);
+    }, 0.8f);
+    openFully();
+    ASSERT_TRUE(harness.tap("DialogYesButton"));
+    markTime();
+    stepPast(1.5);
+    EXPECT_EQ(journal, std::vector<std::string>{"retry"});
+    EXPECT_EQ(dialog->m_nDialogType, 1);
+    EXPECT_EQ(harness.textOf("DialogTitleText"), "Second");
+    EXPECT_EQ(panel().localScale().x, 1.0f);
+    EXPECT_EQ(box().localScale().x, 1.0f);
+}
+
 TEST_F(DialogBoxTest, InstanceFollowsTheSceneAndASceneWithoutADialogGetsNothing) {
     ASSERT_TRUE(harness.loadScene("KanjiSelect"));
     harness.log().clear();

@@ -1,11 +1,22 @@
 #pragma once
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 // Plain text helpers for the content tests, which read the content files on their own, apart from the app's
 // parsers, so that a fault in those cannot hide a fault in the files.
 namespace content_text {
+
+// The whole file as bytes; opened tells whether it could be read.
+inline std::string readAll(const std::string& path, bool& opened) {
+    std::ifstream in(path, std::ios::binary);
+    opened = static_cast<bool>(in);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
 
 // UTF-8 to code points; a malformed byte becomes U+FFFD.
 inline std::u32string utf32(const std::string& s) {

@@ -12,7 +12,7 @@
 #include "test/CTestMenuManager.h"
 #include "test/TestMenuComponents.h"
 
-#include "support/StubSceneResources.h"
+#include "support/MenuSceneFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -24,31 +24,16 @@
 
 namespace testmenu_tests {
 
-// The app's real resources with the real test menu, and empty stand-ins for the scenes it leads to, so that a
-// test sees the load request of "Test" or "MainMenu" without running those screens.
-class TestMenuResources : public testing_support::StubSceneResources {
-public:
-    TestMenuResources() : StubSceneResources({"TestMenu"}, {"Test", "MainMenu"}, "kanji-testmenu-") {}
-};
-
 inline constexpr const char* kButtonSound = "Raw/buttonsound";
 inline constexpr const char* kClickSound = "Raw/click";
 inline constexpr const char* kKiraSound = "Raw/kira_1";
 inline constexpr const char* kNextStageSound = "Raw/next_stage";
 
-// A headless engine running the real test menu, with the app's component types registered.
-struct TestMenuTest : ::testing::Test {
-    TestMenuTest() : harness(resources.folder()) {
-        engine::Log::setEchoToStderr(false);
-        engine::ComponentRegistry& registry = harness.engine().registry();
-        registerServiceComponents(registry);
-        registerAdvertComponents(registry);
-        registerTestMenuComponents(registry);
-        harness.engine().platform().deviceLanguage = "English";
-    }
-    ~TestMenuTest() override { engine::Log::setEchoToStderr(true); }
-
-    engine::PreferenceStore& prefs() { return harness.prefs(); }
+// A headless engine running the real test menu, with empty stand-ins for the scenes it leads to, so that a test
+// sees the load request of "Test" or "MainMenu" without running those screens.
+struct TestMenuTest : testing_support::MenuSceneFixture {
+    TestMenuTest()
+        : MenuSceneFixture({"TestMenu"}, {"Test", "MainMenu"}, "kanji-testmenu-", registerTestMenuComponents) {}
 
     // The flags the main menu writes for an unlock count.
     void openByPractice(int unlocked) {
@@ -86,15 +71,6 @@ struct TestMenuTest : ::testing::Test {
     CCommonDialgoBox& dialog() { return component<CCommonDialgoBox>("CommonDialogBox"); }
     std::string dialogBody() { return harness.textOf("DialogNaiyouText"); }
 
-    static std::string text(const std::string& id) { return CTextManager::Instance().GetTextObject(id); }
-
-    template <class T> T& component(const std::string& objectName) {
-        engine::GameObject* object = harness.find(objectName);
-        EXPECT_NE(object, nullptr) << objectName;
-        T* found = object ? object->getComponent<T>() : nullptr;
-        EXPECT_NE(found, nullptr) << objectName;
-        return *found;
-    }
     engine::GameObject& object(const std::string& name) {
         engine::GameObject* found = harness.find(name);
         EXPECT_NE(found, nullptr) << name;
@@ -104,11 +80,6 @@ struct TestMenuTest : ::testing::Test {
         auto& image = component<engine::Image>(objectName);
         return image.sprite() ? image.sprite()->path : std::string();
     }
-    std::string lastScene() const { return harness.lastSceneLoaded(); }
-    int soundCount(const std::string& path) const { return harness.soundCount(path); }
-
-    TestMenuResources resources;
-    engine::Harness harness;
 };
 
 } // namespace testmenu_tests

@@ -24,7 +24,7 @@
 #include "services/CTextManager.h"
 #include "test/CTestManager.h"
 #include "test/CTestMenuManager.h"
-#include "test/CTestRunSteps.h"
+#include "questionrun/QuestionRunSteps.h"
 
 #include <gtest/gtest.h>
 
@@ -532,7 +532,7 @@ TEST(SentenceRows, EverySentenceStaysInsideItsBand) {
     } rows[] = {
         {"question", "YomiQuestionArea", "YomiQuestion",
          [&](int s) {
-             test_run_steps::ShowQuestionSentence(
+             question_run_steps::ShowQuestionSentence(
                  manager->m_KanjiYomiQuestionList.get(), s,
                  [&] { return table->m_strKanjilist[static_cast<std::size_t>(s / 3)]; }, "text fit");
          }},

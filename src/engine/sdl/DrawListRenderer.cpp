@@ -740,17 +740,21 @@ std::vector<std::uint32_t> DrawListRenderer::readPixels(int& width, int& height)
     }
     width = height = 0;
     std::vector<std::uint32_t> pixels;
-    // The canvas's part of the window (a wide window's bars are not part of the frame).
+    // The whole window as it is seen, the bars beside or above the canvas included.
     SDL_Rect view{};
     SDL_RenderGetViewport(state_->renderer, &view);
-    const int w = view.w;
-    const int h = view.h;
+    int w = 0;
+    int h = 0;
+    SDL_GetRendererOutputSize(state_->renderer, &w, &h);
     if (w <= 0 || h <= 0) {
         Log::error(std::string("renderer: no output to read: ") + SDL_GetError());
         return pixels;
     }
     pixels.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-    if (SDL_RenderReadPixels(state_->renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) != 0) {
+    SDL_RenderSetViewport(state_->renderer, nullptr);
+    const int read = SDL_RenderReadPixels(state_->renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4);
+    SDL_RenderSetViewport(state_->renderer, &view);
+    if (read != 0) {
         Log::error(std::string("renderer: cannot read the frame: ") + SDL_GetError());
         pixels.clear();
         return pixels;

@@ -38,7 +38,8 @@ public:
     void redrawAll();
     // Draws the last frame again and saves the pixels as PNG; false (and a log line) on failure.
     bool saveScreenshot(const std::filesystem::path& file);
-    // Draws the last frame again and reads it back: 0xAARRGGBB values row by row; empty on failure.
+    // Draws the last frame again and reads the whole window back, bars included: 0xAARRGGBB values row by row;
+    // empty on failure.
     std::vector<std::uint32_t> readPixels(int& width, int& height);
     // Frames presented so far.
     int framesPresented() const;

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <mutex>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
@@ -26,18 +27,24 @@ namespace {
 // having opened it (it is showing the page), and is reaped later.
 constexpr auto kAnswerWait = std::chrono::milliseconds(2500);
 
-std::vector<pid_t>& stillRunning() {
-    static std::vector<pid_t> pids;
-    return pids;
-}
+// Openers that outlived the wait, to be reaped later. Openings run on threads of their own, so the list is
+// guarded.
+std::mutex stillRunningMutex;
+std::vector<pid_t> stillRunning;
 
 void reapFinished() {
-    auto& pids = stillRunning();
-    std::erase_if(pids, [](pid_t pid) { return ::waitpid(pid, nullptr, WNOHANG) != 0; });
+    std::lock_guard lock(stillRunningMutex);
+    std::erase_if(stillRunning, [](pid_t pid) { return ::waitpid(pid, nullptr, WNOHANG) != 0; });
+}
+
+void keepRunning(pid_t pid) {
+    std::lock_guard lock(stillRunningMutex);
+    stillRunning.push_back(pid);
 }
 
 } // namespace
 
+// Blocks for up to the answer wait: the platform runs it on a thread of its own, off the frame loop.
 // SDL's opener on this system reports success once it has started the desktop's opener, whether or not that
 // found anything to open the address with; so the desktop's opener (xdg-open, run without a shell) is started
 // here and its exit status read: 0 means the address was handed to a program that opens it.
@@ -69,7 +76,7 @@ bool openUrl(const std::string& address) {
             return false;
         }
         if (std::chrono::steady_clock::now() >= until) {
-            stillRunning().push_back(pid);
+            keepRunning(pid);
             return true;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));

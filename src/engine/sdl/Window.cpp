@@ -11,6 +11,13 @@
 
 namespace engine::sdl {
 
+namespace {
+
+// The frame a window is first placed with, before the window manager tells its own: a title bar.
+constexpr FrameBorders kGuessedFrame{40, 0, 0, 0};
+
+} // namespace
+
 bool Window::wantsOffscreen(bool asked) {
     if (asked) return true;
     if (const char* driver = std::getenv("SDL_VIDEODRIVER"); driver && *driver)
@@ -39,17 +46,23 @@ Window::Window(const WindowOptions& options) {
     }
     started_ = true;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    int width = options.width;
-    int height = options.height;
     const bool fit = options.fitDisplay && !offscreen_;
-    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+    // A fitted window is opened where it is to stay, so the window manager has no other place to put it.
+    PixelRect place{static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED),
+                    options.width, options.height};
+    SDL_Rect usable{};
+    const bool usableKnown = fit && usableArea(usable);
+    if (usableKnown) place = placeWindow({usable.x, usable.y, usable.w, usable.h}, kGuessedFrame);
+    // HiDPI: on a screen that scales, the output has more pixels than the window has points, and the canvas
+    // is drawn at the output's pixels rather than enlarged from fewer.
+    window_ = SDL_CreateWindow(options.title.c_str(), place.x, place.y, place.width, place.height,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
         Log::error(std::string("window: cannot open a window: ") + SDL_GetError());
         return;
     }
-    if (fit) fitToDisplay(width, height);
     if (!offscreen_) SDL_ShowWindow(window_);
+    if (usableKnown) fitToDisplay(usable);
     SDL_SetWindowMinimumSize(window_, 64, 64);
     renderer_ = SDL_CreateRenderer(window_, -1, offscreen_ ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED);
     if (!renderer_ && !offscreen_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -86,31 +99,37 @@ void Window::size(int& width, int& height) const {
     height = viewHeight_;
 }
 
-void Window::fitToDisplay(int& width, int& height) const {
-    const int display = SDL_GetWindowDisplayIndex(window_);
-    SDL_Rect usable{};
-    if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0 || usable.w <= 0 || usable.h <= 0) {
-        Log::warning(std::string("window: the display's usable area is unknown (") + SDL_GetError() + "); " +
-                     std::to_string(width) + "x" + std::to_string(height) + " is kept");
-        return;
+bool Window::usableArea(SDL_Rect& usable) {
+    // The display a centred window opens on: the first.
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) return true;
+    Log::warning(std::string("window: the display's usable area is unknown (") + SDL_GetError() +
+                 "); the window keeps its size");
+    return false;
+}
+
+void Window::fitToDisplay(const SDL_Rect& usable) const {
+    // The frame is known once the window manager has framed the shown window; until then (or without a
+    // window manager that tells) the guess it was opened with stands.
+    FrameBorders frame = kGuessedFrame;
+    for (int tries = 0; tries < 20; ++tries) {
+        SDL_PumpEvents();
+        FrameBorders known;
+        if (SDL_GetWindowBordersSize(window_, &known.top, &known.left, &known.bottom, &known.right) == 0 &&
+            known.top + known.left + known.bottom + known.right > 0) {
+            frame = known;
+            break;
+        }
+        SDL_Delay(10);
     }
-    // The frame the window manager adds, where it is known before the window shows; a title bar otherwise.
-    int top = 0;
-    int left = 0;
-    int bottom = 0;
-    int right = 0;
-    if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0 || top + bottom <= 0) {
-        top = 40;
-        left = right = bottom = 0;
-    }
-    const PixelSize fitted = largestPortraitSize(usable.w - left - right, usable.h - top - bottom);
-    width = fitted.width;
-    height = fitted.height;
-    SDL_SetWindowSize(window_, width, height);
-    SDL_SetWindowPosition(window_, usable.x + left + (usable.w - left - right - width) / 2,
-                          usable.y + top + (usable.h - top - bottom - height) / 2);
-    Log::info("window: " + std::to_string(width) + "x" + std::to_string(height) + " fits the display's usable area " +
-              std::to_string(usable.w) + "x" + std::to_string(usable.h));
+    const PixelRect place = placeWindow({usable.x, usable.y, usable.w, usable.h}, frame);
+    SDL_SetWindowSize(window_, place.width, place.height);
+    SDL_SetWindowPosition(window_, place.x, place.y);
+    Log::info("window: " + std::to_string(place.width) + "x" + std::to_string(place.height) + " at " +
+              std::to_string(place.x) + "," + std::to_string(place.y) + " fits the display's usable area " +
+              std::to_string(usable.w) + "x" + std::to_string(usable.h) + " at " + std::to_string(usable.x) + "," +
+              std::to_string(usable.y) + " with a frame of " + std::to_string(frame.top) + " above, " +
+              std::to_string(frame.left) + " left, " + std::to_string(frame.bottom) + " below, " +
+              std::to_string(frame.right) + " right");
 }
 
 void Window::placeViewport() {
@@ -142,8 +161,16 @@ FrameInput Window::pollEvents(bool& sizeChanged) {
     if (sizeChanged) placeViewport();
     FrameInput input;
     input.pointerDown = held_;
-    // The engine's screen is the canvas's part of the window.
-    input.pointerPosition = {x_ - static_cast<float>(viewX_), y_ - static_cast<float>(viewY_)};
+    // The engine's screen is the canvas's part of the output, in output pixels; the pointer comes in points.
+    int pointsWide = 0;
+    int pointsHigh = 0;
+    if (window_) SDL_GetWindowSize(window_, &pointsWide, &pointsHigh);
+    int pixelsWide = 0;
+    int pixelsHigh = 0;
+    outputSize(pixelsWide, pixelsHigh);
+    const PointerPosition canvas = windowPointToCanvas({x_, y_}, {pointsWide, pointsHigh}, {pixelsWide, pixelsHigh},
+                                                       {viewX_, viewY_, viewWidth_, viewHeight_});
+    input.pointerPosition = {canvas.x, canvas.y};
     input.backKeyPressed = back_;
     input.quitRequested = quit_;
     return input;
@@ -200,10 +227,10 @@ void Window::handle(const SDL_Event& event, bool& sizeChanged) {
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
-        // Touch positions are 0..1 across the window.
+        // Touch positions are 0..1 across the window: in window points here, like the mouse's.
         int w = 0;
         int h = 0;
-        outputSize(w, h);
+        if (window_) SDL_GetWindowSize(window_, &w, &h);
         const float x = event.tfinger.x * static_cast<float>(w);
         const float y = event.tfinger.y * static_cast<float>(h);
         if (event.type == SDL_FINGERDOWN) {

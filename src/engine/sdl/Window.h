@@ -7,6 +7,7 @@
 
 struct SDL_Window;
 struct SDL_Renderer;
+struct SDL_Rect;
 union SDL_Event;
 
 namespace engine::sdl {
@@ -53,7 +54,10 @@ public:
 private:
     void handle(const SDL_Event& event, bool& sizeChanged);
     void outputSize(int& width, int& height) const;
-    void fitToDisplay(int& width, int& height) const;
+    // The usable area of the display the window opens on; false (and a log line) when it is unknown.
+    static bool usableArea(SDL_Rect& usable);
+    // Sizes and places the shown window to fit the usable area with the frame the window manager drew.
+    void fitToDisplay(const SDL_Rect& usable) const;
     // Draws the canvas into the centred part of the window that has a supported shape.
     void placeViewport();
     SDL_Window* window_ = nullptr;
@@ -70,7 +74,7 @@ private:
     bool releaseNextFrame_ = false;  // a press and release inside one frame: held for this frame, then up
     bool pressedThisPoll_ = false;
     std::int64_t finger_ = -1;
-    float x_ = 0.0f;
+    float x_ = 0.0f;  // the pointer in window points (the mouse's unit; touches are scaled to it)
     float y_ = 0.0f;
     bool back_ = false;
     bool quit_ = false;

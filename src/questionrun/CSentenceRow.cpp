@@ -1,4 +1,4 @@
-#include "test/CTestSentenceRow.h"
+#include "questionrun/CSentenceRow.h"
 
 #include "data/CKanjiQuestionStruct.h"
 #include "engine/Engine.h"
@@ -14,12 +14,12 @@ constexpr engine::Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 
 } // namespace
 
-CTestSentenceRow::Sizes CTestSentenceRow::QuestionSizes(std::size_t nSentenceLength) {
+CSentenceRow::Sizes CSentenceRow::QuestionSizes(std::size_t nSentenceLength) {
     if (nSentenceLength <= 7) return {70, 100, 30};
     return {55, 75, 25};
 }
 
-std::string CTestSentenceRow::BoxKanji(const std::string& strPiece, const std::string& strKanji) {
+std::string CSentenceRow::BoxKanji(const std::string& strPiece, const std::string& strKanji) {
     if (strKanji.empty()) return strPiece;
     std::string out;
     std::size_t from = 0;
@@ -32,7 +32,7 @@ std::string CTestSentenceRow::BoxKanji(const std::string& strPiece, const std::s
     return out;
 }
 
-std::vector<float> CTestSentenceRow::PieceCentres(const std::vector<float>& widths, float& total) {
+std::vector<float> CSentenceRow::PieceCentres(const std::vector<float>& widths, float& total) {
     std::vector<float> centres;
     centres.reserve(widths.size());
     total = 0.0f;
@@ -43,12 +43,12 @@ std::vector<float> CTestSentenceRow::PieceCentres(const std::vector<float>& widt
     return centres;
 }
 
-float CTestSentenceRow::FitScale(float fWidth, float fMaxWidth) {
+float CSentenceRow::FitScale(float fWidth, float fMaxWidth) {
     if (fMaxWidth <= 0.0f || fWidth <= fMaxWidth) return 1.0f;
     return fMaxWidth / fWidth;
 }
 
-float CTestSentenceRow::Fill(engine::GameObject& row, const CKanjiQuestionStruct& sentence, const std::string& strKanji,
+float CSentenceRow::Fill(engine::GameObject& row, const CKanjiQuestionStruct& sentence, const std::string& strKanji,
                              const engine::ObjectSpec& pieceTemplate, Sizes sizes, float fMaxWidth) {
     for (const auto& piece : row.children()) engine::GameObject::destroy(*piece);
 

@@ -12,6 +12,7 @@ class CKanjiDataList;
 class CKanjiYomiQuestionList;
 
 namespace engine {
+class GameObject;
 class Text;
 class Tween;
 } // namespace engine
@@ -20,7 +21,7 @@ class Tween;
 // ("CountDownText", "ModoruButton", "TitleText", "QuestionBar", "Questions", "SelectButtons", ...). Every
 // lookup logs a missing object with strWho and skips that step; a step whose completion would carry the run on
 // calls it at once when its object is missing.
-namespace test_run_steps {
+namespace question_run_steps {
 
 engine::Text* TextOf(const std::string& strName, const char* strWho);
 void ScaleNow(const std::string& strName, engine::Vec3 scale, const char* strWho);
@@ -68,6 +69,12 @@ template <class List> bool InTable(const List& list, int nPosition) {
 std::string KanjiAt(const CKanjiDataList* table, int nPosition, const char* strWho);
 int KakusuAt(const CKanjiDataList* table, int nPosition, const char* strWho);
 
+// Whether the answer chosen for question nNumber (chosen[nNumber]) is right for the kanji asked (ids[nNumber],
+// an identifier): with bStrokeCount its stroke count, otherwise its table position. False for no answer (-1) and
+// outside either list. The table must be in table order.
+bool AnsweredRight(const std::vector<int>& ids, const std::vector<int>& chosen, int nNumber, bool bStrokeCount,
+                   const CKanjiDataList* table, const char* strWho);
+
 // The reading question's sentence nSentence in "YomiQuestion", its kanji (asked for only when the sentence can
 // be shown) set apart; a log line when it cannot be shown.
 void ShowQuestionSentence(const CKanjiYomiQuestionList* questions, int nSentence,
@@ -80,6 +87,12 @@ void ClearQuestionSentence(const char* strWho);
 void DrawChoices(std::vector<int>& list, int nTotalCount, int nDrawLimit, const std::function<bool(int)>& accepted,
                  const char* strWho);
 
+// The whole text as a decimal integer; false for anything else.
+bool ParseDecimal(const std::string& strText, int& out);
+// The answer a choice button holds: the decimal text of its child nLabelChild; false, with a log line, when it holds
+// none.
+bool ChoiceAnswer(engine::GameObject& button, std::size_t nLabelChild, int& answer, const char* strWho);
+
 // Shows the kind's parts: child nQuestion of "Questions" and child nButtons of "SelectButtons".
 void ShowKindPanels(std::size_t nQuestion, std::size_t nButtons, const char* strWho);
 // Puts the choices on the buttons of "Level<nLevel>Selecter": label(choice) on each button's first child and,
@@ -89,4 +102,4 @@ void FillChoiceGrid(int nLevel, const std::vector<int>& choices, const std::func
 // The scoring stamp on "Scoring"; onHidden when it has gone.
 void StartScoring(const char* strWho, const std::function<void()>& onHidden);
 
-} // namespace test_run_steps
+} // namespace question_run_steps

@@ -15,7 +15,7 @@ struct ObjectSpec;
 // each piece is made from a template with the texts "Kanji" (the piece, the question's kanji boxed as "□") and
 // "Yomi" (its reading), the pieces stand side by side without gaps, each as wide as the wider of its two texts,
 // and the row's parent is moved so that the sentence is centred on the parent's parent.
-class CTestSentenceRow {
+class CSentenceRow {
 public:
     struct Sizes {
         int nPiece;  // font size of a piece

@@ -1,8 +1,9 @@
-#include "test/CTestRunSteps.h"
+#include "questionrun/QuestionRunSteps.h"
 
 #include "data/CKanjiData.h"
 #include "data/CKanjiDataList.h"
 #include "data/CKanjiYomiQuestionList.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
@@ -10,15 +11,16 @@
 #include "engine/Tween.h"
 #include "engine/Ui.h"
 #include "engine/Utf.h"
-#include "engine/Engine.h"
+#include "questionrun/CSentenceRow.h"
+#include "questionrun/ScoringStamp.h"
 #include "services/CAdmobManeger.h"
 #include "services/CSoundManager.h"
 #include "services/CTextManager.h"
 #include "services/SceneAccess.h"
-#include "test/CTestScoringStamp.h"
-#include "test/CTestSentenceRow.h"
 
-namespace test_run_steps {
+#include <charconv>
+
+namespace question_run_steps {
 
 using scene_access::ChildAt;
 using scene_access::ComponentOf;
@@ -180,6 +182,16 @@ int KakusuAt(const CKanjiDataList* table, int nPosition, const char* strWho) {
     return 0;
 }
 
+bool AnsweredRight(const std::vector<int>& ids, const std::vector<int>& chosen, int nNumber, bool bStrokeCount,
+                   const CKanjiDataList* table, const char* strWho) {
+    if (!InTable(ids, nNumber) || !InTable(chosen, nNumber)) return false;
+    const int id = ids[static_cast<std::size_t>(nNumber)];
+    const int a = chosen[static_cast<std::size_t>(nNumber)];
+    if (a == -1) return false;
+    if (bStrokeCount) return KakusuAt(table, id - CKanjiData::m_nStartIdNumber, strWho) == a;
+    return id == a + CKanjiData::m_nStartIdNumber;
+}
+
 void ShowQuestionSentence(const CKanjiYomiQuestionList* questions, int nSentence,
                           const std::function<std::string()>& kanji, const char* strWho) {
     const auto pieceTemplate = engine::Resources::loadTemplate("Prefabs/TestMojiPanel");
@@ -187,8 +199,8 @@ void ShowQuestionSentence(const CKanjiYomiQuestionList* questions, int nSentence
     if (row && pieceTemplate && questions && InTable(questions->m_KanjiQuestionStruct, nSentence)) {
         const std::size_t index = static_cast<std::size_t>(nSentence);
         const std::size_t length = engine::utf16Length(questions->m_strQuestion[index]);
-        CTestSentenceRow::Fill(*row, questions->m_KanjiQuestionStruct[index], kanji(), *pieceTemplate,
-                               CTestSentenceRow::QuestionSizes(length));
+        CSentenceRow::Fill(*row, questions->m_KanjiQuestionStruct[index], kanji(), *pieceTemplate,
+                               CSentenceRow::QuestionSizes(length));
     } else {
         engine::Log::error(std::string(strWho) + ": sentence " + std::to_string(nSentence) + " cannot be shown");
     }
@@ -217,6 +229,20 @@ void DrawChoices(std::vector<int>& list, int nTotalCount, int nDrawLimit, const 
     }
 }
 
+bool ParseDecimal(const std::string& strText, int& out) {
+    const char* first = strText.data();
+    const char* last = first + strText.size();
+    const auto [end, error] = std::from_chars(first, last, out);
+    return !strText.empty() && error == std::errc() && end == last;
+}
+
+bool ChoiceAnswer(engine::GameObject& button, std::size_t nLabelChild, int& answer, const char* strWho) {
+    auto* label = scene_access::ComponentOf<engine::Text>(scene_access::ChildAt(&button, nLabelChild, strWho), strWho);
+    if (label && ParseDecimal(label->text(), answer)) return true;
+    engine::Log::error(std::string(strWho) + ": choice " + button.name() + " holds no answer; press ignored");
+    return false;
+}
+
 void ShowKindPanels(std::size_t nQuestion, std::size_t nButtons, const char* strWho) {
     if (auto* questions = FindSceneObject("Questions", strWho))
         if (auto* shown = ChildAt(questions, nQuestion, strWho)) shown->setLocalScale({1.0f, 1.0f, 1.0f});
@@ -242,7 +268,7 @@ void FillChoiceGrid(int nLevel, const std::vector<int>& choices, const std::func
 
 void StartScoring(const char* strWho, const std::function<void()>& onHidden) {
     if (engine::GameObject* scoring = FindSceneObject("Scoring", strWho))
-        test_scoring_stamp::Start(*scoring, strWho, onHidden);
+        scoring_stamp::Start(*scoring, strWho, onHidden);
 }
 
-} // namespace test_run_steps
+} // namespace question_run_steps

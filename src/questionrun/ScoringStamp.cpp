@@ -1,10 +1,10 @@
-#include "test/CTestScoringStamp.h"
+#include "questionrun/ScoringStamp.h"
 
 #include "engine/GameObject.h"
 #include "engine/Tween.h"
 #include "services/SceneAccess.h"
 
-namespace test_scoring_stamp {
+namespace scoring_stamp {
 
 void Start(engine::GameObject& scoring, const char* strWho, std::function<void()> onHidden) {
     for (std::size_t i = 0; i < 4; ++i) {
@@ -21,4 +21,4 @@ void Start(engine::GameObject& scoring, const char* strWho, std::function<void()
     }
 }
 
-} // namespace test_scoring_stamp
+} // namespace scoring_stamp
