@@ -99,10 +99,10 @@ bool traceAccepted(CKanjiKakijunChecker& checker, int stroke, const std::vector<
     if (points.empty() || !checker.FirstCheck(stroke, {points[0].x, points[0].y, 0.0f})) return false;
     for (const Vec2 p : points) {
         const int r = checker.CheckTuukaPoint(stroke, {p.x, p.y, 0.0f});
-        if (r == 2) return true;
-        if (r == 0) break;
+        if (r == CKanjiKakijunChecker::TuukaComplete) return true;
+        if (r == CKanjiKakijunChecker::TuukaBreak) break;
     }
-    checker.m_nNowTuukaPointNumber = 0;  // lifted or broken: refused
+    checker.ResetTuukaPoint();  // lifted or broken: refused
     return false;
 }
 
