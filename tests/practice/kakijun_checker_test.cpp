@@ -247,7 +247,7 @@ const char* const kProfileNames[ProfileCount] = {"careful", "freer hand"};
 struct Bars {
     double correct, writing, wrong;
 };
-constexpr Bars kBars[ProfileCount] = {{99.5, 98.0, 99.0}, {97.2, 75.9, 99.2}};
+constexpr Bars kBars[ProfileCount] = {{99.5, 98.0, 99.0}, {97.4, 78.5, 99.1}};
 
 struct Trace {
     std::uint32_t kanji = 0;

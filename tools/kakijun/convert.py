@@ -68,6 +68,8 @@ CAREFUL_FLOOR_WEIGHT = 5.0          # ...pays this much more for each one below 
 SHORT_PART_WEIGHT = 0.25            # a piece of a short stroke, which may be a correct one, counts this much
 STRETCH = 1.3                       # careful design traces drawn this far beyond the limits...
 STRETCH_WEIGHT = 0.2                # ...count this much
+FREER_STRETCH = 1.2                 # freer-hand design traces drawn this far beyond its limits...
+FREER_STRETCH_WEIGHT = 0.25         # ...count this much
 REACH_COST = 0.1                    # cost of the end circle beginning a whole stroke before the end
 TAP_MARGIN = 3.0                    # no point within this of the area lies in every checkpoint
 DESIGN_SEED = 7
@@ -285,6 +287,9 @@ class Design:
             self.wrong[profile] = [Trace(f, self.spines) for kind, f in wrong
                                    if kind not in (handwriting.TAP, handwriting.HOLD, handwriting.SHORT_PART)]
             self.loose[profile] = [Trace(f, self.spines) for kind, f in wrong if kind == handwriting.SHORT_PART]
+        # the freer hand a little beyond its limits, where the straying strokes past its 98th percentile lie
+        self.stretch_freer = [Trace(tr(line, rng, handwriting.FREER, share=FREER_STRETCH), self.spines)
+                              for _ in range(DESIGN_CORRECT // 4)]
         self.taps = self.L >= handwriting.MIN_TAP_LENGTH
         self.spine_points = {}
         for f, caps in self.spines.items():
@@ -354,7 +359,10 @@ class Design:
         # an early end circle cuts short the line a child sees frozen when the stroke is taken
         cut = g["reach"] / self.L
         spare = sum(t.accepted(g) for t in self.stretch)
-        sc = STRETCH_WEIGHT * PROFILE_WEIGHTS[handwriting.TODAY] * spare / len(self.stretch) - REACH_COST * cut
+        spare_freer = sum(t.accepted(g) for t in self.stretch_freer)
+        sc = (STRETCH_WEIGHT * PROFILE_WEIGHTS[handwriting.TODAY] * spare / len(self.stretch)
+              + FREER_STRETCH_WEIGHT * PROFILE_WEIGHTS[handwriting.FREER] * spare_freer / len(self.stretch_freer)
+              - REACH_COST * cut)
         for p, weight in PROFILE_WEIGHTS.items():
             sc += weight * (ok[p] / len(self.correct[p]) - WRONG_WEIGHT * bad[p] / max(1, len(self.wrong[p]))
                             - WRONG_WEIGHT * SHORT_PART_WEIGHT * loose[p] / max(1, len(self.wrong[p])))

@@ -135,15 +135,21 @@ def _careful(rng, L, share, dot):
     return d
 
 
-def _freer(rng, L, dot):
+def _freer(rng, L, dot, share):
     a = rng.uniform(0.0, 2 * math.pi)
     shift = _spread(rng, FREE_SHIFT)
     end_len = min(FREE_END_UNITS[1], max(FREE_END_UNITS[0], L))
-    return {"off": 0.0, "wob": _spread(rng, FREE_WOBBLE) * rng.choice((-1, 1)),
-            "slant": math.radians(_spread(rng, FREE_TURN)) * rng.choice((-1, 1)),
-            "scale": _spread(rng, FREE_SCALE), "shift": (shift * math.cos(a), shift * math.sin(a)),
-            "bow": _spread(rng, FREE_BOW) * rng.choice((-1, 1)), "start": _spread(rng, FREE_START) * dot,
-            "end": _spread(rng, FREE_END) * end_len * dot}
+    d = {"off": 0.0, "wob": _spread(rng, FREE_WOBBLE) * rng.choice((-1, 1)),
+         "slant": math.radians(_spread(rng, FREE_TURN)) * rng.choice((-1, 1)),
+         "scale": _spread(rng, FREE_SCALE), "shift": (shift * math.cos(a), shift * math.sin(a)),
+         "bow": _spread(rng, FREE_BOW) * rng.choice((-1, 1)), "start": _spread(rng, FREE_START) * dot,
+         "end": _spread(rng, FREE_END) * end_len * dot}
+    if share != 1.0:
+        for k in ("wob", "slant", "bow", "start", "end"):
+            d[k] *= share
+        d["scale"] = 1.0 + (d["scale"] - 1.0) * share
+        d["shift"] = (d["shift"][0] * share, d["shift"][1] * share)
+    return d
 
 
 def deviations(line, frames, lateral=True):
@@ -161,9 +167,14 @@ def deviations(line, frames, lateral=True):
             "lateral": max(geom.dist_to_polyline(p, line) for p in frames) if lateral else None}
 
 
-def within_freer_limits(line, frames):
-    """deviations(line, frames) within FREE_LIMITS, the cheap ones tried first."""
+def within_freer_limits(line, frames, share=1.0):
+    """deviations(line, frames) within FREE_LIMITS (each limit's deviation scaled by `share`), the cheap
+    ones tried first."""
     lim = FREE_LIMITS
+    if share != 1.0:
+        low, high = lim["ratio"]
+        lim = {"start": lim["start"] * share, "end": lim["end"] * share, "direction": lim["direction"] * share,
+               "lateral": lim["lateral"] * share, "ratio": (1.0 - (1.0 - low) * share, 1.0 + (high - 1.0) * share)}
     if math.dist(frames[0], line[0]) > lim["start"] or math.dist(frames[-1], line[-1]) > lim["end"]:
         return False
     dev = deviations(line, frames, lateral=False)
@@ -176,14 +187,14 @@ def within_freer_limits(line, frames):
 
 def trace(line, rng, profile=TODAY, share=1.0, upto=None, part=None, reverse=False):
     """Frames of one imprecise finger along `line` (a polyline), drawn by `profile`. `share` scales
-    every limit of the careful profile; `upto` (fraction of the length) replaces the end error by a
+    every limit of the profile (and the freer hand's deviations); `upto` (fraction of the length) replaces the end error by a
     lift at that point; `part` = (a, b) draws only the piece between those fractions of the length."""
     pl = list(reversed(line)) if reverse else list(line)
     if part is not None:
         upto = part[1]
     while True:
         frames = _trace(pl, rng, profile, share, upto, part[0] if part else 0.0)
-        if profile != FREER or upto is not None or len(pl) < 2 or within_freer_limits(pl, frames):
+        if profile != FREER or upto is not None or len(pl) < 2 or within_freer_limits(pl, frames, share):
             return frames
 
 
@@ -193,7 +204,7 @@ def _trace(line, rng, profile, share, upto, begin):
     if L <= 0:
         return [dense[0]]
     dot = min(1.0, L / DOT_LENGTH)
-    d = _careful(rng, L, share, dot) if profile == TODAY else _freer(rng, L, dot)
+    d = _careful(rng, L, share, dot) if profile == TODAY else _freer(rng, L, dot, share)
     chord = (dense[-1][0] - dense[0][0], dense[-1][1] - dense[0][1])
     if math.hypot(*chord) < 0.3 * L:
         chord = geom.end_direction(dense, STEP, at_start=True)

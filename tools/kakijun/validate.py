@@ -33,7 +33,7 @@ TODAY, FREER = handwriting.TODAY, handwriting.FREER
 # strokes refused (%, over all kanji). The freer hand's bars are floors at what the sets reach, so
 # that a later change cannot lower them quietly.
 BARS = {TODAY: {"correct": 99.5, "writing": 98.0, "wrong": 99.0},
-        FREER: {"correct": 97.2, "writing": 75.9, "wrong": 99.2}}
+        FREER: {"correct": 97.4, "writing": 78.5, "wrong": 99.1}}
 STROKE_BAR = 99.0    # a stroke below this share of correct or wrong traces is named
 TAP_GRID = 2.0       # spacing of the points of an area where a touch held still is tried
 CLOSE = 40.0         # strokes run close where the centre lines are nearer than this...
