@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -98,10 +99,10 @@ bool traceAccepted(CKanjiKakijunChecker& checker, int stroke, const std::vector<
     if (points.empty() || !checker.FirstCheck(stroke, {points[0].x, points[0].y, 0.0f})) return false;
     for (const Vec2 p : points) {
         const int r = checker.CheckTuukaPoint(stroke, {p.x, p.y, 0.0f});
-        if (r == 2) return true;
-        if (r == 0) break;
+        if (r == CKanjiKakijunChecker::TuukaComplete) return true;
+        if (r == CKanjiKakijunChecker::TuukaBreak) break;
     }
-    checker.m_nNowTuukaPointNumber = 0;  // lifted or broken: refused
+    checker.ResetTuukaPoint();  // lifted or broken: refused
     return false;
 }
 
@@ -164,18 +165,95 @@ TEST_F(BuiltInSets, EveryKanjiHasAStrokeSetThatAcceptsItsCentreLines) {
     EXPECT_EQ(failures.str(), "");
 }
 
-// The handwriting model's traces (tools/kakijun/handwriting.py, written at build time): correct strokes
-// as children draw them, whole kanji written within half of every limit, and the wrong strokes
-// (backwards, lifted before half, the previous or the next stroke instead). Each goes through the
-// app's own checker.
+// A finger held still at one point passes a checkpoint a frame for as long as the point lies in the area and
+// in the due circle; so on a stroke of 60 units or longer no point of the area may lie in every circle, or a
+// tap there completes it. Every point of a 2-unit grid over each such stroke's area where a touch can start (the
+// part of the area's bounding box that checkpoint 0's square covers) is held for as many frames as the stroke
+// has checkpoints. Dots keep a fingertip's room.
+TEST_F(BuiltInSets, ATouchHeldStillCompletesNoStrokeOfSixtyUnitsOrLonger) {
+    const auto table = CKanjiData::m_KanjiDataList();
+    if (table->m_nIDlist.size() < 202) GTEST_SKIP() << "the kanji content is not complete yet";
+
+    constexpr float kGrid = 2.0f;
+    std::ostringstream failures;
+    int strokesChecked = 0;
+    long pointsInAreas = 0;
+    for (const int kanji : table->m_nIDlist) {
+        checker->LoadKakijunCollider(std::to_string(kanji));
+        engine::GameObject* set = checker->KakijunListObject();
+        ASSERT_NE(set, nullptr) << kanji;
+        for (int s = 0; s < static_cast<int>(set->childCount()); ++s) {
+            const auto* path = set->child(static_cast<std::size_t>(s))->getComponent<engine::StrokePath>();
+            const auto* area = checker->GetKakuhaniCollider(s);
+            ASSERT_TRUE(path && area) << kanji << " stroke " << s + 1;
+            if (testing_support::length(path->points()) < 60.0f) continue;
+            ++strokesChecked;
+            const engine::GameObject* start = checker->GetTuukaPointObject(s, 0);
+            const auto* circle = start ? start->getComponent<engine::CircleShape>() : nullptr;
+            ASSERT_NE(circle, nullptr) << kanji << " stroke " << s + 1;
+            const Vec2 c = circle->worldCentre();
+            Vec2 lo = c - Vec2{circle->radius(), circle->radius()}, hi = c + Vec2{circle->radius(), circle->radius()};
+            Vec2 areaLo = area->points().front(), areaHi = areaLo;
+            for (const Vec2 p : area->points()) {
+                areaLo = {std::min(areaLo.x, p.x), std::min(areaLo.y, p.y)};
+                areaHi = {std::max(areaHi.x, p.x), std::max(areaHi.y, p.y)};
+            }
+            lo = {std::max(lo.x, areaLo.x), std::max(lo.y, areaLo.y)};
+            hi = {std::min(hi.x, areaHi.x), std::min(hi.y, areaHi.y)};
+            const auto frames = static_cast<std::size_t>(checker->GetMaxTuukaPoint(s));
+            int completing = 0;
+            Vec2 first;
+            for (float y = std::floor(lo.y); y <= hi.y; y += kGrid)
+                for (float x = std::floor(lo.x); x <= hi.x; x += kGrid) {
+                    const Vec2 p{x, y};
+                    if (!area->overlapPoint(p)) continue;
+                    ++pointsInAreas;
+                    if (traceAccepted(*checker, s, std::vector<Vec2>(frames, p)) && completing++ == 0) first = p;
+                }
+            if (completing > 0)
+                failures << kanji << " stroke " << s + 1 << ": a touch held still completes it at " << completing
+                         << " points, e.g. (" << first.x << ", " << first.y << ")\n";
+        }
+        harness.step();
+    }
+    std::cout << "touches held still: " << pointsInAreas << " points in the start squares of " << strokesChecked
+              << " strokes of 60 units or longer\n";
+    EXPECT_GT(strokesChecked, 1500);
+    EXPECT_EQ(failures.str(), "");
+}
+
+// The handwriting model's traces (tools/kakijun/handwriting.py, written at build time) in both its profiles,
+// careful and freer hand: correct strokes as children draw them, whole kanji written (the careful profile within
+// half of every limit), and the wrong strokes (backwards, lifted before half, a piece under half from any point,
+// the previous or the next stroke instead, a tap and a touch held still). Each goes through the app's own
+// checker.
 namespace {
 
-enum TraceKind : std::uint8_t { Correct, Writing, Backwards, Lifted, Previous, Next };
+enum TraceKind : std::uint8_t {
+    Correct, Writing, Backwards, Lifted, Previous, Next, Piece, Tap, Held, ShortPiece, KindCount
+};
+// A piece under half of a stroke so short that the profile's own correct strokes can cover as little of it:
+// reported, but outside the bar, as no rule can tell it from a correct stroke.
+constexpr bool countsAsWrong(std::uint8_t kind) { return kind >= Backwards && kind < ShortPiece; }
+const char* const kKindNames[KindCount] = {"correct", "writing", "backwards", "lifted before half",
+                                           "previous stroke", "next stroke", "piece under half", "tap",
+                                           "touch held still", "piece of a short stroke"};
+
+enum Profile : std::uint8_t { Careful, Freer, ProfileCount };
+const char* const kProfileNames[ProfileCount] = {"careful", "freer hand"};
+
+// Bars over all kanji, in %: correct strokes accepted, writings gone through with no refusal, wrong strokes
+// refused. The freer hand's are floors at what the stroke sets reach, so that no change lowers them quietly.
+struct Bars {
+    double correct, writing, wrong;
+};
+constexpr Bars kBars[ProfileCount] = {{99.5, 98.0, 99.0}, {97.4, 78.5, 99.1}};
 
 struct Trace {
     std::uint32_t kanji = 0;
     std::uint16_t stroke = 0;
     std::uint8_t kind = 0;
+    std::uint8_t profile = 0;
     std::uint16_t trial = 0;
     std::vector<Vec2> frames;
 };
@@ -194,8 +272,8 @@ std::vector<Trace> readTraces(const std::filesystem::path& file, std::string& er
     std::ifstream in(file, std::ios::binary);
     char magic[4] = {};
     in.read(magic, 4);
-    if (!in || std::string(magic, 4) != "KTRC" || readLittle<std::uint32_t>(in) != 1) {
-        error = "no trace file of version 1 at " + file.string();
+    if (!in || std::string(magic, 4) != "KTRC" || readLittle<std::uint32_t>(in) != 2) {
+        error = "no trace file of version 2 at " + file.string();
         return {};
     }
     const std::uint32_t count = readLittle<std::uint32_t>(in);
@@ -204,10 +282,10 @@ std::vector<Trace> readTraces(const std::filesystem::path& file, std::string& er
         t.kanji = readLittle<std::uint32_t>(in);
         t.stroke = readLittle<std::uint16_t>(in);
         t.kind = readLittle<std::uint8_t>(in);
-        readLittle<std::uint8_t>(in);
+        t.profile = readLittle<std::uint8_t>(in);
         t.trial = readLittle<std::uint16_t>(in);
         const std::uint32_t n = readLittle<std::uint32_t>(in);
-        if (!in || n > 100000) {
+        if (!in || n > 100000 || t.kind >= KindCount || t.profile >= ProfileCount) {
             error = "the trace file " + file.string() + " is damaged";
             return {};
         }
@@ -227,6 +305,12 @@ struct Share {
     double percent() const { return all ? 100.0 * good / all : 100.0; }
 };
 
+struct ProfileFigures {
+    Share correct, writings, wrong, firstWritings;
+    Share kinds[KindCount];
+    std::ostringstream perKanji, below;
+};
+
 } // namespace
 
 TEST_F(BuiltInSets, ChildrensHandwritingIsAcceptedAndWrongStrokesAreRefused) {
@@ -238,50 +322,82 @@ TEST_F(BuiltInSets, ChildrensHandwritingIsAcceptedAndWrongStrokesAreRefused) {
     ASSERT_EQ(error, "");
     ASSERT_FALSE(traces.empty());
 
-    Share correct, writings, wrong;
-    std::ostringstream perKanji, below;
-    perKanji << std::fixed << std::setprecision(1);
-    below << std::fixed << std::setprecision(1);
+    ProfileFigures figures[ProfileCount];
+    for (ProfileFigures& f : figures) {
+        f.perKanji << std::fixed << std::setprecision(1);
+        f.below << std::fixed << std::setprecision(1);
+    }
     std::size_t i = 0;
     while (i < traces.size()) {
         const std::uint32_t kanji = traces[i].kanji;
         checker->LoadKakijunCollider(std::to_string(kanji));
-        std::map<int, Share> strokeCorrect, strokeWrong;
-        std::map<int, bool> writtenThrough;
-        Share kanjiCorrect, kanjiWrong;
+        std::map<int, Share> strokeCorrect[ProfileCount], strokeWrong[ProfileCount];
+        std::map<int, bool> writtenThrough[ProfileCount];
+        Share kanjiCorrect[ProfileCount], kanjiWrong[ProfileCount];
         for (; i < traces.size() && traces[i].kanji == kanji; ++i) {
             const Trace& t = traces[i];
             const bool ok = traceAccepted(*checker, t.stroke, t.frames);
+            ProfileFigures& f = figures[t.profile];
             if (t.kind == Correct) {
-                correct.add(ok), kanjiCorrect.add(ok), strokeCorrect[t.stroke].add(ok);
+                f.correct.add(ok), kanjiCorrect[t.profile].add(ok), strokeCorrect[t.profile][t.stroke].add(ok);
             } else if (t.kind == Writing) {
-                auto [it, fresh] = writtenThrough.try_emplace(t.trial, true);
+                auto [it, fresh] = writtenThrough[t.profile].try_emplace(t.trial, true);
                 it->second = it->second && ok;
             } else {
-                wrong.add(!ok), kanjiWrong.add(!ok), strokeWrong[t.stroke].add(!ok);
+                f.kinds[t.kind].add(!ok);
+                if (countsAsWrong(t.kind))
+                    f.wrong.add(!ok), kanjiWrong[t.profile].add(!ok), strokeWrong[t.profile][t.stroke].add(!ok);
             }
         }
-        Share kanjiWritings;
-        for (const auto& [trial, through] : writtenThrough) writings.add(through), kanjiWritings.add(through);
-        perKanji << kanji << ": correct " << kanjiCorrect.percent() << " % accepted, written through "
-                 << kanjiWritings.percent() << " %, wrong " << kanjiWrong.percent() << " % refused\n";
-        for (const auto& [stroke, share] : strokeCorrect)
-            if (share.percent() < 99.0 || strokeWrong[stroke].percent() < 99.0)
-                below << "  " << kanji << " stroke " << stroke + 1 << ": correct " << share.percent()
-                      << " % accepted, wrong " << strokeWrong[stroke].percent() << " % refused\n";
+        for (int p = 0; p < ProfileCount; ++p) {
+            ProfileFigures& f = figures[p];
+            Share kanjiWritings;
+            for (const auto& [trial, through] : writtenThrough[p]) {
+                f.writings.add(through), kanjiWritings.add(through);
+                if (trial == 0) f.firstWritings.add(through);
+            }
+            f.perKanji << kanji << " " << kProfileNames[p] << ": correct " << kanjiCorrect[p].percent()
+                       << " % accepted, written through " << kanjiWritings.percent() << " %, wrong "
+                       << kanjiWrong[p].percent() << " % refused\n";
+            for (const auto& [stroke, share] : strokeCorrect[p])
+                if (share.percent() < 99.0 || strokeWrong[p][stroke].percent() < 99.0)
+                    f.below << "  " << kanji << " stroke " << stroke + 1 << ", " << kProfileNames[p] << ": correct "
+                            << share.percent() << " % accepted, wrong " << strokeWrong[p][stroke].percent()
+                            << " % refused\n";
+        }
         harness.step();
     }
-    std::cout << std::fixed << perKanji.str() << "strokes below the bar:\n" << below.str()
-              << std::setprecision(2) << "correct strokes accepted: " << correct.percent() << " % of " << correct.all
-              << "\nkanji written through with no refusal (half limits): " << writings.percent() << " % of "
-              << writings.all << " writings\nwrong strokes refused: " << wrong.percent() << " % of " << wrong.all
-              << "\n";
-    // An empty class would clear its bar by itself.
-    ASSERT_GT(correct.all, 0);
-    ASSERT_GT(writings.all, 0);
-    ASSERT_GT(wrong.all, 0);
-    EXPECT_GE(correct.percent(), 99.0);
-    EXPECT_GE(writings.percent(), 98.0);
-    EXPECT_GE(wrong.percent(), 99.0);
+    std::ostringstream report;
+    report << std::fixed;
+    for (const ProfileFigures& f : figures) report << f.perKanji.str();
+    report << "strokes below 99 %:\n";
+    for (const ProfileFigures& f : figures) report << f.below.str();
+    for (int p = 0; p < ProfileCount; ++p) {
+        const ProfileFigures& f = figures[p];
+        report << std::setprecision(2) << kProfileNames[p] << ":\n  correct strokes accepted: " << f.correct.percent()
+               << " % of " << f.correct.all << " (bar " << kBars[p].correct << " %)\n"
+               << "  kanji written through with no refusal" << (p == Careful ? " (half limits)" : "") << ": "
+               << f.writings.percent() << " % of " << f.writings.all << " writings (bar " << kBars[p].writing
+               << " %); the first writing of " << f.firstWritings.good << " of " << f.firstWritings.all
+               << " kanji\n  wrong strokes refused: " << f.wrong.percent() << " % of " << f.wrong.all << " (bar "
+               << kBars[p].wrong << " %)\n";
+        for (int k = Backwards; k < KindCount; ++k)
+            report << "    " << kKindNames[k] << ": " << f.kinds[k].good << " of " << f.kinds[k].all << " refused ("
+                   << f.kinds[k].percent() << " %)" << (countsAsWrong(static_cast<std::uint8_t>(k)) ? "" : ", not in the bar")
+                   << "\n";
+    }
+    std::cout << report.str();
+    for (int p = 0; p < ProfileCount; ++p) {
+        const ProfileFigures& f = figures[p];
+        SCOPED_TRACE(kProfileNames[p]);
+        // An empty class would clear its bar by itself.
+        ASSERT_GT(f.correct.all, 0);
+        ASSERT_GT(f.writings.all, 0);
+        ASSERT_GT(f.wrong.all, 0);
+        for (int k = Backwards; k < KindCount; ++k) EXPECT_GT(f.kinds[k].all, 0) << kKindNames[k];
+        EXPECT_GE(f.correct.percent(), kBars[p].correct);
+        EXPECT_GE(f.writings.percent(), kBars[p].writing);
+        EXPECT_GE(f.wrong.percent(), kBars[p].wrong);
+    }
 #endif
 }

@@ -4,9 +4,14 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <charconv>
+#include <fstream>
+#include <iterator>
 #include <map>
+#include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -31,6 +36,11 @@ bool isDecimalSize(const std::string& size) {
     const char* end = size.data() + size.size();
     const auto [ptr, ec] = std::from_chars(size.data(), end, value);
     return !size.empty() && ec == std::errc() && ptr == end && value > 0;
+}
+
+std::string rawText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 // Reads the resource the way the text service does: every "Scene" element anywhere is a group, every child node
@@ -103,6 +113,26 @@ TEST_P(TextResourceFile, ParsesIntoGroupsOfWellFormedEntriesWithIntegerSizes) {
                 problems.push_back(group + "/" + id + ": a carriage return or tab");
         }
     }
+    EXPECT_TRUE(problems.empty()) << joined(problems);
+}
+
+// A literal line break or tab inside an attribute reaches the text service as a space: line breaks are written
+// as &#10;. And no text may be the text service's own fallback, which stands for a missing entry.
+TEST_P(TextResourceFile, WritesLineBreaksAsReferencesAndHoldsNoFallbackText) {
+    const std::string raw = rawText(pathOf(GetParam()));
+    ASSERT_FALSE(raw.empty());
+    std::vector<std::string> problems;
+    static const std::regex kRawBreak(R"(content\s*=\s*("[^"]*[\n\r\t][^"]*"|'[^']*[\n\r\t][^']*'))");
+    for (auto it = std::sregex_iterator(raw.begin(), raw.end(), kRawBreak); it != std::sregex_iterator(); ++it) {
+        const auto line = std::count(raw.begin(), raw.begin() + it->position(), '\n') + 1;
+        problems.push_back("line " + std::to_string(line) + ": a literal line break or tab inside an attribute");
+    }
+    const Resource resource = load(GetParam(), kStrict);
+    ASSERT_EQ(resource.loadError, "");
+    for (const auto& [group, entries] : resource.groups)
+        for (const auto& [id, entry] : entries)
+            if (entry.text.find("Error:Check XML DATA") != std::string::npos)
+                problems.push_back(group + "/" + id + ": the text service's fallback text");
     EXPECT_TRUE(problems.empty()) << joined(problems);
 }
 
@@ -188,6 +218,33 @@ TEST_P(TextResourceFile, ChallengeRefusalPartsKeepTheirLineBreakThroughAnOrdinar
         EXPECT_EQ(text.back(), '\n') << id << " ends without a line break";
         EXPECT_NE(text.substr(0, text.size() - 1).find_first_not_of(" \n"), std::string::npos) << id;
     }
+}
+
+// resources/Text/IDENTIFIERS.md is the contract between the screens and the files: its table lists every group
+// and identifier, exactly those the reference file holds (the other files are held to the reference above).
+TEST(TextIdentifierList, ListsExactlyTheGroupsAndIdentifiersOfTheReferenceFile) {
+    const std::string listing = rawText(std::string(KANJI_RESOURCE_DIR) + "/Text/IDENTIFIERS.md");
+    ASSERT_FALSE(listing.empty());
+    std::set<std::string> listed;
+    static const std::regex kRow(R"(^\|\s*([A-Za-z]+)\s*\|\s*`([^`]+)`\s*\|)");
+    std::istringstream lines(listing);
+    for (std::string line; std::getline(lines, line);) {
+        std::smatch m;
+        if (!std::regex_search(line, m, kRow)) continue;
+        EXPECT_TRUE(listed.insert(m[1].str() + "/" + m[2].str()).second) << "listed twice: " << line;
+    }
+    const Resource reference = load("japanese", kStrict);
+    ASSERT_EQ(reference.loadError, "");
+    std::set<std::string> held;
+    for (const auto& [group, entries] : reference.groups)
+        for (const auto& [id, entry] : entries) held.insert(group + "/" + id);
+    std::vector<std::string> problems;
+    for (const auto& key : listed)
+        if (!held.count(key)) problems.push_back(key + " is listed but not in japanese.xml");
+    for (const auto& key : held)
+        if (!listed.count(key)) problems.push_back(key + " is in japanese.xml but not listed");
+    EXPECT_GT(listed.size(), 100u);
+    EXPECT_TRUE(problems.empty()) << joined(problems);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllLanguages, TextResourceFile,

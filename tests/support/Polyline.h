@@ -6,6 +6,12 @@
 
 namespace testing_support {
 
+inline float length(const std::vector<engine::Vec2>& line) {
+    float total = 0.0f;
+    for (std::size_t i = 1; i < line.size(); ++i) total += (line[i] - line[i - 1]).length();
+    return total;
+}
+
 // Points along a polyline every `spacing` units, both ends included, as a finger sampled once a frame
 // would give them. offset shifts every point sideways (to the left of the direction of travel).
 inline std::vector<engine::Vec2> resample(const std::vector<engine::Vec2>& line, float spacing, float offset = 0.0f) {

@@ -103,3 +103,20 @@ def frozen_line(checker, s, frames):
             break
         shown.append(p)
     return shown
+
+
+def held_touch_points(stroke, step=2.0):
+    """Points of a grid over the stroke's area where a finger held still passes every checkpoint (it
+    passes one a frame while it stays in the area and in the due circle)."""
+    xs = [x for x, _ in stroke.polygon]
+    ys = [y for _, y in stroke.polygon]
+    found = []
+    y = min(ys)
+    while y <= max(ys):
+        x = min(xs)
+        while x <= max(xs):
+            if all(point_in_circle(c, x, y) for c in stroke.circles) and point_in_polygon(stroke.polygon, x, y):
+                found.append((x, y))
+            x += step
+        y += step
+    return found

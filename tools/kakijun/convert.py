@@ -12,6 +12,8 @@ Usage: convert.py [--sets] [--images] [--only ID[,ID...]] [--jobs N]   (default:
 """
 
 import argparse
+import bisect
+import itertools
 import math
 import multiprocessing
 import os
@@ -27,38 +29,53 @@ import checker  # noqa: E402
 import geom  # noqa: E402
 import handwriting  # noqa: E402
 import kvg  # noqa: E402
+import strokeset  # noqa: E402
 
-OUT_SETS = os.path.join(kvg.REPO, "resources", "Kakijun")
-OUT_IMAGES = os.path.join(kvg.REPO, "resources", "Kanji")
+OUT_SETS = strokeset.OUT_SETS
+OUT_IMAGES = strokeset.OUT_IMAGES
 
 # Geometry, in panel units. Each stroke's geometry is chosen from the candidates below by running
-# the handwriting model (handwriting.py) through the checker: correct traces of the stroke must be
-# accepted, and its wrong strokes (backwards, lifted before half, the previous or the next stroke
-# drawn instead) refused. The design traces use their own seed, not the one the validator uses.
-AREA_WIDTHS = (36.0, 44.0, 52.0, 60.0, 68.0, 76.0, 86.0, 96.0)   # half-width of the area around the centre line
-START_RADII = (40.0, 50.0, 60.0, 72.0, 86.0, 100.0)
-START_BACKS = (0.0, 12.0, 24.0)    # checkpoint 0 set back along the start direction
+# the handwriting model (handwriting.py, both profiles) through the checker: correct traces of the
+# stroke must be accepted, and its wrong strokes (backwards, lifted before half, a piece under half
+# drawn from any point of it, the previous or the next stroke drawn instead) refused; a touch held
+# still anywhere in the area of a stroke of handwriting.MIN_TAP_LENGTH or longer must never pass all
+# its checkpoints. The design traces use their own seed, not the one the validator uses.
+AREA_WIDTHS = (36.0, 44.0, 52.0, 60.0, 68.0, 76.0, 86.0, 96.0, 108.0)  # half-width around the centre line
+START_RADII = (36.0, 40.0, 45.0, 50.0, 56.0, 62.0, 70.0, 80.0, 90.0, 100.0, 115.0, 130.0)
+START_AHEADS = (12.0, 20.0, 28.0, 36.0, 44.0, 52.0, 64.0, 80.0)  # checkpoint 0 reaches this far along the
+                                    # stroke past its start (its centre set back by the radius less this)
+ARROW_BACK = 24.0                   # checkpoint 0's object, where the guide arrow stands, is set back at most
+                                    # this much; a circle set back further keeps the rest as its offset
 END_RADII = (60.0, 90.0, 130.0, 180.0)
-END_REACHES = (0.0, 0.04, 0.08, 0.12, 0.18)  # the end circle begins the model's longest stop short
-                                    # plus this share of the stroke before the end
+END_REACHES = (0.0, 0.04, 0.08, 0.12, 0.18, 0.24, 0.3)  # the end circle begins the careful profile's
+                                    # longest stop short plus this share of the stroke before the end
 END_TURNS = (0.0, -45.0, 45.0, -90.0, 90.0)  # end circle direction off the end direction (hooks, curls)
 MID_MARGIN = 12.0                   # middle checkpoints are this much wider than the area
 MID_GAP = 150.0                     # most arc length between middle checkpoints, when they are used
-CORNER_DEG = 45.0
-CORNER_WINDOW = 12.0
+CORNER_DEG = 45.0                   # a corner this sharp between 20 % of a stroke and its end circle
+CORNER_WINDOW = 12.0                # always gets a middle checkpoint, so that the bend counts
 MAX_VERTICES = 110
 GRID = 1.0
 FLARE = 0.1                         # growth of a flared area away from the stroke's middle (slant)
 FLARE_STEP = 8.0
-DESIGN_CORRECT = 200                # design traces per stroke: correct (and a quarter at half limits)
-DESIGN_WRONG = 30                   # and per kind of wrong stroke
-WRONG_WEIGHT = 1.3                  # an accepted wrong stroke costs this many refused correct ones
-STRETCH = 1.3                       # design traces drawn this far beyond the limits...
+DESIGN_CORRECT = 400                # design traces per stroke and profile (and a quarter more of the
+                                    # careful profile within half its limits)
+DESIGN_WRONG = 40                   # per kind of wrong stroke and profile
+PROFILE_WEIGHTS = {handwriting.TODAY: 3.0, handwriting.FREER: 0.5}  # what each profile's shares count
+WRONG_WEIGHT = 0.5                  # an accepted wrong stroke costs this many refused correct ones
+CAREFUL_FLOOR = 0.98                # a stroke refusing more of the careful traces than this leaves...
+CAREFUL_FLOOR_WEIGHT = 5.0          # ...pays this much more for each one below it
+SHORT_PART_WEIGHT = 0.25            # a piece of a short stroke, which may be a correct one, counts this much
+STRETCH = 1.3                       # careful design traces drawn this far beyond the limits...
 STRETCH_WEIGHT = 0.2                # ...count this much
+FREER_STRETCH = 1.2                 # freer-hand design traces drawn this far beyond its limits...
+FREER_STRETCH_WEIGHT = 0.25         # ...count this much
 REACH_COST = 0.1                    # cost of the end circle beginning a whole stroke before the end
+TAP_MARGIN = 3.0                    # no point within this of the area lies in every checkpoint
 DESIGN_SEED = 7
 
 DENSE = 1.0  # resampling step of centre lines
+SPINE_STEP = 3.0
 
 
 def fmt(v):
@@ -74,8 +91,8 @@ def r2(v):
 
 
 def extensions(L):
-    """How far the area reaches back past the start and on past the end: the model's start error
-    and overshoot, plus the growth of a stroke drawn large, plus a margin."""
+    """How far the area reaches back past the start and on past the end: the careful profile's start
+    error and overshoot, plus the growth of a stroke drawn large, plus a margin."""
     dot = min(1.0, L / handwriting.DOT_LENGTH)
     grow = handwriting.SCALE * L / 2
     return (handwriting.START_OFF * dot + grow + 8.0, handwriting.OVER * dot + grow + 8.0)
@@ -146,62 +163,95 @@ def find_corners(dense, L):
     return corners
 
 
-class Design:
-    """The model traces of one stroke, with each frame's distance to the area's spine worked out
-    once (plain and flared), so that candidate geometries are tried quickly: a frame is in the area
-    when that distance is within the width, or when it lies in the start bulb. The polygon written
-    later follows the same shapes to within a unit."""
+def lens_distance(q, a, b):
+    """Distance from point q to the common part of discs a and b ((centre, radius)); inf when they
+    have none."""
+    (ca, ra), (cb, rb) = a, b
+    d = math.dist(ca, cb)
+    if d >= ra + rb:
+        return math.inf
+    if d <= abs(ra - rb):
+        c, r = (ca, ra) if ra <= rb else (cb, rb)
+        return max(0.0, math.dist(q, c) - r)
+    da, db = math.dist(q, ca), math.dist(q, cb)
+    if da <= ra and db <= rb:
+        return 0.0
+    best = math.inf
+    for (c, r, dq), (c2, r2_) in (((ca, ra, da), (cb, rb)), ((cb, rb, db), (ca, ra))):
+        if dq > 0:
+            p = (c[0] + (q[0] - c[0]) * r / dq, c[1] + (q[1] - c[1]) * r / dq)
+            if math.dist(p, c2) <= r2_:
+                best = min(best, abs(dq - r))
+    # the two corners of the lens
+    x = (d * d + ra * ra - rb * rb) / (2 * d)
+    h = math.sqrt(max(0.0, ra * ra - x * x))
+    ux, uy = (cb[0] - ca[0]) / d, (cb[1] - ca[1]) / d
+    for sgn in (-1, 1):
+        p = (ca[0] + x * ux - sgn * h * uy, ca[1] + x * uy + sgn * h * ux)
+        best = min(best, math.dist(q, p))
+    return best
 
-    def __init__(self, ident, s, lines):
-        rng = random.Random(DESIGN_SEED * 100003 + ident * 100 + s)
-        line = lines[s]
-        self.dense = geom.resample(line, DENSE)
-        self.L = (len(self.dense) - 1) * DENSE
-        self.spines = {f: [(a, b, r) for a, b, r in spine_capsules(self.dense, self.L, 0.0, f)] for f in (False, True)}
-        tr = handwriting.trace
-        self.correct = ([tr(line, rng) for _ in range(DESIGN_CORRECT)]
-                        + [tr(line, rng, share=0.5) for _ in range(DESIGN_CORRECT // 4)])
-        self.wrong = ([tr(line, rng, reverse=True) for _ in range(DESIGN_WRONG)]
-                      + [tr(line, rng, upto=rng.uniform(0.05, handwriting.LIFT_BEFORE)) for _ in range(DESIGN_WRONG)]
-                      + [tr(lines[k], rng) for k in (s - 1, s + 1) if 0 <= k < len(lines) for _ in range(DESIGN_WRONG)])
-        # a little beyond the limits: among equal choices the one with room to spare wins
-        self.stretch = [tr(line, rng, share=STRETCH) for _ in range(DESIGN_CORRECT // 2)]
-        self.sd = [self.distances(f) for f in self.stretch]
-        self.cd = [self.distances(f) for f in self.correct]
-        self.wd = [self.distances(f) for f in self.wrong]
 
-    def distances(self, frames):
-        """Per flare choice, each frame's distance beyond the spine's own growth."""
-        return {f: [min(geom.seg_dist(p, a, b) - g for a, b, g in caps) for p in frames]
-                for f, caps in self.spines.items()}
+class Trace:
+    """One design trace with what every candidate needs of it worked out once: each frame's
+    distance beyond the spine (plain and flared) and its running maximum, and per circle the first
+    frame after the press inside it."""
 
-    @staticmethod
-    def accepted(frames, dists, g):
-        width, circles = g["width"], g["circles"]
-        dist = dists[g["flare"]]
-        bulb = circles[0] if g["bulb"] else None
+    __slots__ = ("frames", "dist", "pmax", "first")
 
-        def inside(k):
-            if dist[k] <= width:
-                return True
-            if bulb:
-                (cx, cy), r = bulb
-                p = frames[k]
-                return (p[0] - cx) ** 2 + (p[1] - cy) ** 2 <= r * r
-            return False
+    def __init__(self, frames, spines):
+        self.frames = frames
+        self.dist, self.pmax = {}, {}
+        for f, caps in spines.items():
+            d = [min(geom.seg_dist(p, a, b) - g for a, b, g in caps) for p in frames]
+            self.dist[f] = d
+            self.pmax[f] = list(itertools.accumulate(d, max))
+        self.first = {}
 
-        if not frames or not inside(0):
-            return False
+    def first_in(self, circle):
+        k = self.first.get(circle)
+        if k is None:
+            (cx, cy), r = circle
+            rr = r * r
+            k = len(self.frames)
+            for i in range(1, len(self.frames)):
+                x, y = self.frames[i]
+                if (x - cx) * (x - cx) + (y - cy) * (y - cy) <= rr:
+                    k = i
+                    break
+            self.first[circle] = k
+        return k
+
+    def accepted(self, g):
+        """The capture's verdict on this trace with candidate geometry g (the area as the spine's
+        buffer of g's width, with the start bulb when g has one)."""
+        circles = g["circles"]
+        frames = self.frames
         (cx, cy), r = circles[0]
-        if (frames[0][0] - cx) ** 2 + (frames[0][1] - cy) ** 2 > r * r:
+        x, y = frames[0]
+        if (x - cx) * (x - cx) + (y - cy) * (y - cy) > r * r:
             return False
-        n, m = 0, len(circles)
-        for k, p in enumerate(frames):
-            if not inside(k):
-                return False
+        width, dist = g["width"], self.dist[g["flare"]]
+        out = bisect.bisect_right(self.pmax[g["flare"]], width)
+        if g["bulb"]:
+            rr = r * r
+            n = len(frames)
+            while out < n:
+                x, y = frames[out]
+                if dist[out] > width and (x - cx) * (x - cx) + (y - cy) * (y - cy) > rr:
+                    break
+                out += 1
+        elif out == 0:
+            return False
+        m = len(circles)
+        if m == 2:
+            return self.first_in(circles[1]) < out
+        n = 1
+        for k in range(1, out):
+            x, y = frames[k]
             for j in range(n, m):
                 (cx, cy), r = circles[j]
-                if (p[0] - cx) ** 2 + (p[1] - cy) ** 2 <= r * r:
+                if (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r:
                     if j > n:
                         return False
                     n += 1
@@ -210,27 +260,120 @@ class Design:
                     break
         return False
 
+
+class Design:
+    """The model traces of one stroke, both profiles, prepared once so that candidate geometries are
+    tried quickly. A frame is in the area when its distance to the spine is within the width, or
+    when it lies in the start bulb; the polygon written later follows the same shapes to within a
+    unit."""
+
+    def __init__(self, ident, s, lines):
+        rng = random.Random(DESIGN_SEED * 100003 + ident * 100 + s)
+        line = lines[s]
+        self.dense = geom.resample(line, DENSE)
+        self.L = (len(self.dense) - 1) * DENSE
+        self.spines = {f: spine_capsules(self.dense, self.L, 0.0, f) for f in (False, True)}
+        tr = handwriting.trace
+        self.correct, self.wrong, self.loose = {}, {}, {}
+        for profile in (handwriting.TODAY, handwriting.FREER):
+            frames = [tr(line, rng, profile) for _ in range(DESIGN_CORRECT)]
+            if profile == handwriting.TODAY:
+                frames += [tr(line, rng, share=0.5) for _ in range(DESIGN_CORRECT // 4)]
+            self.correct[profile] = [Trace(f, self.spines) for f in frames]
+            if profile == handwriting.TODAY:
+                # a little beyond the limits: among equal choices the one with room to spare wins
+                self.stretch = [Trace(tr(line, rng, share=STRETCH), self.spines) for _ in range(DESIGN_CORRECT // 2)]
+            wrong = handwriting.stroke_traces(lines, s, rng, profile, DESIGN_WRONG)
+            self.wrong[profile] = [Trace(f, self.spines) for kind, f in wrong
+                                   if kind not in (handwriting.TAP, handwriting.HOLD, handwriting.SHORT_PART)]
+            self.loose[profile] = [Trace(f, self.spines) for kind, f in wrong if kind == handwriting.SHORT_PART]
+        # the freer hand a little beyond its limits, where the straying strokes past its 98th percentile lie
+        self.stretch_freer = [Trace(tr(line, rng, handwriting.FREER, share=FREER_STRETCH), self.spines)
+                              for _ in range(DESIGN_CORRECT // 4)]
+        self.taps = self.L >= handwriting.MIN_TAP_LENGTH
+        self.spine_points = {}
+        for f, caps in self.spines.items():
+            pts = []
+            for a, b, g in caps:
+                n = max(1, int(math.ceil(math.dist(a, b) / SPINE_STEP)))
+                pts += [((a[0] + (b[0] - a[0]) * k / n, a[1] + (b[1] - a[1]) * k / n), g) for k in range(n + 1)]
+            self.spine_points[f] = pts
+        self.common = {}
+        corners = [c for c in find_corners(self.dense, self.L) if 0.2 * self.L < c]
+        self.bends = corners
+
     def in_area(self, p, g):
         if min(geom.seg_dist(p, a, b) - gr for a, b, gr in self.spines[g["flare"]]) <= g["width"]:
             return True
         return g["bulb"] and checker.point_in_circle(g["circles"][0], *p)
 
-    def score(self, g):
+    def common_distance(self, flare, circles):
+        """How close the spine (less its growth) comes to the part every circle holds: a touch held
+        still there passes them all. inf when the circles hold no point in common."""
+        key = (flare, tuple(circles))
+        d = self.common.get(key)
+        if d is None:
+            d = math.inf
+            pairs = [(a, b) for i, a in enumerate(circles) for b in circles[i + 1:]]
+            if all(math.dist(a[0], b[0]) < a[1] + b[1] for a, b in pairs):
+                if len(circles) == 2:
+                    a, b = circles
+                    d = min(lens_distance(q, a, b) - g for q, g in self.spine_points[flare])
+                else:
+                    d = self._grid_common(flare, circles)
+            self.common[key] = d
+        return d
+
+    def _grid_common(self, flare, circles):
+        x0 = max(c[0] - r for c, r in circles)
+        x1 = min(c[0] + r for c, r in circles)
+        y0 = max(c[1] - r for c, r in circles)
+        y1 = min(c[1] + r for c, r in circles)
+        best = math.inf
+        y = y0
+        while y <= y1:
+            x = x0
+            while x <= x1:
+                if all(math.dist((x, y), c) <= r + 1.0 for c, r in circles):
+                    best = min(best, min(geom.seg_dist((x, y), a, b) - gr for a, b, gr in self.spines[flare]))
+                x += 2.0
+            y += 2.0
+        return best
+
+    def held_touch_passes(self, g, margin):
+        if not self.taps:
+            return False
+        d = self.common_distance(g["flare"], g["circles"])
+        if d == math.inf:
+            return False
+        # with the start bulb the area holds all of circle 0, and with it any common part
+        return g["bulb"] or d <= g["width"] + margin
+
+    def score(self, g, margin=TAP_MARGIN):
         # every checkpoint lies in the stroke's area: the last one is where the stroke ends
-        if not self.in_area(g["circles"][-1][0], g):
-            return -math.inf, 0, 0
-        ok = sum(self.accepted(f, d, g) for f, d in zip(self.correct, self.cd))
-        bad = sum(self.accepted(f, d, g) for f, d in zip(self.wrong, self.wd))
-        spare = sum(self.accepted(f, d, g) for f, d in zip(self.stretch, self.sd))
+        if not self.in_area(g["circles"][-1][0], g) or self.held_touch_passes(g, margin):
+            return -math.inf, {}, 0
+        ok = {p: sum(t.accepted(g) for t in ts) for p, ts in self.correct.items()}
+        bad = {p: sum(t.accepted(g) for t in ts) for p, ts in self.wrong.items()}
+        loose = {p: sum(t.accepted(g) for t in ts) for p, ts in self.loose.items()}
         # an early end circle cuts short the line a child sees frozen when the stroke is taken
         cut = g["reach"] / self.L
-        return (ok / len(self.correct) + STRETCH_WEIGHT * spare / len(self.stretch)
-                - WRONG_WEIGHT * bad / max(1, len(self.wrong)) - REACH_COST * cut, ok, bad)
+        spare = sum(t.accepted(g) for t in self.stretch)
+        spare_freer = sum(t.accepted(g) for t in self.stretch_freer)
+        sc = (STRETCH_WEIGHT * PROFILE_WEIGHTS[handwriting.TODAY] * spare / len(self.stretch)
+              + FREER_STRETCH_WEIGHT * PROFILE_WEIGHTS[handwriting.FREER] * spare_freer / len(self.stretch_freer)
+              - REACH_COST * cut)
+        for p, weight in PROFILE_WEIGHTS.items():
+            sc += weight * (ok[p] / len(self.correct[p]) - WRONG_WEIGHT * bad[p] / max(1, len(self.wrong[p]))
+                            - WRONG_WEIGHT * SHORT_PART_WEIGHT * loose[p] / max(1, len(self.wrong[p])))
+        careful = ok[handwriting.TODAY] / len(self.correct[handwriting.TODAY])
+        sc -= CAREFUL_FLOOR_WEIGHT * max(0.0, CAREFUL_FLOOR - careful)
+        return sc, ok, sum(bad.values())
 
 
 def end_reach(L, q):
-    """How far before the end the end circle begins on the centre line: the model's longest stop
-    short plus the share q of the stroke."""
+    """How far before the end the end circle begins on the centre line: the careful profile's
+    longest stop short plus the share q of the stroke."""
     dot = min(1.0, L / handwriting.DOT_LENGTH)
     return max(handwriting.SHORT, handwriting.SHORT_SHARE * L) * dot + q * L
 
@@ -240,16 +383,20 @@ def candidate(design, p):
     dense, L = design.dense, design.L
     width = p["width"]
     t0 = geom.end_direction(dense, DENSE, at_start=True, span=12.0)
-    c0 = (dense[0][0] - p["back"] * t0[0], dense[0][1] - p["back"] * t0[1])
+    back = max(0.0, p["r0"] - p["ahead"])
+    c0 = (dense[0][0] - back * t0[0], dense[0][1] - back * t0[1])
+    anchor = min(back, ARROW_BACK)
+    anchor = (r2(dense[0][0] - anchor * t0[0]), r2(dense[0][1] - anchor * t0[1]))
     circles = [((r2(c0[0]), r2(c0[1])), p["r0"])]
-    if p["mids"]:
+    reach_at = L - end_reach(L, p["reach"])
+    if p["mids"] or any(s < reach_at for s in design.bends):
         keys = [0.0] + [s for s in find_corners(dense, L) if 30.0 <= s <= L - 30.0] + [L]
         mids = []
         for a, b in zip(keys, keys[1:]):
-            n = max(1, int(math.ceil((b - a) / MID_GAP - 1e-9)))
+            n = max(1, int(math.ceil((b - a) / MID_GAP - 1e-9))) if p["mids"] else 1
             mids += [a + (b - a) * k / n for k in range(1, n + 1)]
         for s in mids[:-1]:
-            if 0.2 * L < s < L - end_reach(L, p["reach"]):
+            if 0.2 * L < s < reach_at:
                 q = geom.point_at(dense, DENSE, s)
                 grow = FLARE * abs(s - L / 2) if p["flare"] else 0.0
                 circles.append(((r2(q[0]), r2(q[1])), r2(width + grow + MID_MARGIN)))
@@ -261,19 +408,20 @@ def candidate(design, p):
     e = re - reach
     end = dense[-1]
     circles.append(((r2(end[0] + e * d[0]), r2(end[1] + e * d[1])), re))
-    return {"width": width, "flare": p["flare"], "bulb": p["bulb"], "circles": circles, "reach": reach}
+    return {"width": width, "flare": p["flare"], "bulb": p["bulb"], "circles": circles, "reach": reach,
+            "anchor": anchor}
 
 
-CHOICES = {"width": AREA_WIDTHS, "r0": START_RADII, "back": START_BACKS, "re": END_RADII,
+CHOICES = {"width": AREA_WIDTHS, "r0": START_RADII, "ahead": START_AHEADS, "re": END_RADII,
            "reach": END_REACHES, "turn": END_TURNS, "mids": (False, True), "flare": (False, True),
            "bulb": (False, True)}
 
 
-def choose(design):
+def choose(design, margin=TAP_MARGIN):
     """The best scoring parameters: first every area width and start radius, plain or flared, with
     and without the start bulb, then one parameter at a time until nothing improves. Ties go to the
     earlier (plainer) choice."""
-    base = {"width": 52.0, "r0": 50.0, "back": 12.0, "re": 90.0, "reach": 0.08, "turn": 0.0, "mids": False,
+    base = {"width": 52.0, "r0": 50.0, "ahead": 36.0, "re": 90.0, "reach": 0.08, "turn": 0.0, "mids": False,
             "flare": False, "bulb": False}
     p, best = None, None
     for flare in (False, True):
@@ -281,17 +429,29 @@ def choose(design):
             for width in AREA_WIDTHS:
                 for r0 in START_RADII:
                     q = dict(base, flare=flare, bulb=bulb, width=width, r0=r0)
-                    sc = design.score(candidate(design, q))
+                    sc = design.score(candidate(design, q), margin)
                     if best is None or sc[0] > best[0] + 1e-9:
                         p, best = q, sc
-    for _ in range(3):
+    if best[0] == -math.inf:
+        # every plain choice lets a touch held still pass (a hook curling back towards its start): try the end
+        # circle in every direction and size with the start circle set back
+        for turn in END_TURNS:
+            for re in END_RADII:
+                for ahead in START_AHEADS:
+                    for width in AREA_WIDTHS[::2]:
+                        for r0 in START_RADII:
+                            q = dict(base, turn=turn, re=re, ahead=ahead, width=width, r0=r0)
+                            sc = design.score(candidate(design, q), margin)
+                            if sc[0] > best[0] + 1e-9:
+                                p, best = q, sc
+    for _ in range(4):
         changed = False
         for key, values in CHOICES.items():
             for v in values:
                 if v == p[key]:
                     continue
                 q = dict(p, **{key: v})
-                sc = design.score(candidate(design, q))
+                sc = design.score(candidate(design, q), margin)
                 if sc[0] > best[0] + 1e-9:
                     p, best, changed = q, sc, True
         if not changed:
@@ -302,18 +462,32 @@ def choose(design):
 def build_stroke(ident, s, lines):
     """Geometry of stroke s of a kanji whose centre lines (as written to the set) are `lines`."""
     design = Design(ident, s, lines)
-    p, (_, ok, bad) = choose(design)
-    g = candidate(design, p)
-    caps = spine_capsules(design.dense, design.L, g["width"], g["flare"])
-    if g["bulb"]:
-        (cx, cy), r = g["circles"][0]
-        caps.append(((cx, cy), (cx, cy), r))
-    polygon = area_polygon(caps)
+    margin = TAP_MARGIN
+    while True:
+        p, (sc, ok, bad) = choose(design, margin)
+        g = candidate(design, p)
+        caps = spine_capsules(design.dense, design.L, g["width"], g["flare"])
+        if g["bulb"]:
+            (cx, cy), r = g["circles"][0]
+            caps.append(((cx, cy), (cx, cy), r))
+        stroke = checker.Stroke(area_polygon(caps), g["circles"], lines[s])
+        stroke.anchor = g["anchor"]
+        # the written polygon may stray a little from the spine's buffer: check it, not the buffer
+        if not design.taps or not checker.held_touch_points(stroke) or margin > 100:
+            break
+        margin *= 2
     problems = []
-    if ok < len(design.correct) or bad:
-        problems.append("design traces: %d of %d correct accepted, %d of %d wrong accepted"
-                        % (ok, len(design.correct), bad, len(design.wrong)))
-    return checker.Stroke(polygon, g["circles"], lines[s]), p, problems
+    if sc == -math.inf:
+        problems.append("no geometry keeps a touch held still from passing every checkpoint")
+    else:
+        for profile, traces in design.correct.items():
+            if ok[profile] < len(traces):
+                problems.append("%s design traces: %d of %d correct accepted"
+                                % (handwriting.PROFILE_NAMES[profile], ok[profile], len(traces)))
+        if bad:
+            problems.append("design traces: %d of %d wrong accepted"
+                            % (bad, sum(len(ts) for ts in design.wrong.values())))
+    return stroke, p, problems
 
 
 def stroke_set_xml(ident, strokes):
@@ -329,8 +503,10 @@ def stroke_set_xml(ident, strokes):
         lines.append('      <component type="StrokePath" points="%s"/>'
                      % " ".join("%s,%s" % (fmt(x), fmt(y)) for x, y in path))
         for k, ((cx, cy), r) in enumerate(st.circles):
-            lines.append('      <object name="Point%d" pos="%s,%s,0">' % (k, fmt(cx), fmt(cy)))
-            lines.append('        <component type="CircleShape" radius="%s" offset="0,0"/>' % fmt(r))
+            ax, ay = st.anchor if k == 0 else (cx, cy)
+            lines.append('      <object name="Point%d" pos="%s,%s,0">' % (k, fmt(ax), fmt(ay)))
+            lines.append('        <component type="CircleShape" radius="%s" offset="%s,%s"/>'
+                         % (fmt(r), fmt(cx - ax), fmt(cy - ay)))
             lines.append('      </object>')
         lines.append('    </object>')
     lines.append('  </object>')
@@ -348,7 +524,7 @@ def convert_set(item):
         st, _, pr = build_stroke(ident, s, lines)
         strokes.append((st, lines[s]))
         problems += ["%d %s stroke %d: %s" % (ident, kanji, s + 1, p) for p in pr]
-    with open(os.path.join(OUT_SETS, "%d_KakijunList.xml" % ident), "w", encoding="utf-8") as f:
+    with open(strokeset.set_path(ident, OUT_SETS), "w", encoding="utf-8") as f:
         f.write(stroke_set_xml(ident, strokes))
     note = None
     if len(strokes) != nstrokes:
@@ -411,12 +587,18 @@ def convert_images(item):
 
 
 def main():
+    global OUT_SETS, WRONG_WEIGHT
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[1])
     ap.add_argument("--sets", action="store_true")
     ap.add_argument("--images", action="store_true")
     ap.add_argument("--only", default="")
     ap.add_argument("--jobs", type=int, default=os.cpu_count() or 4)
+    ap.add_argument("--out", help="folder for the stroke sets (default resources/Kakijun)")
+    ap.add_argument("--wrong-weight", type=float, default=None,
+                    help="what an accepted wrong stroke costs in refused correct ones (strict is high)")
     a = ap.parse_args()
+    OUT_SETS = a.out or OUT_SETS
+    WRONG_WEIGHT = a.wrong_weight or WRONG_WEIGHT
     if not a.sets and not a.images:
         a.sets = a.images = True
     items = kvg.load_kanji_list()

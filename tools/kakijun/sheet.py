@@ -19,9 +19,8 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-import convert  # noqa: E402
 import kvg  # noqa: E402
-import validate  # noqa: E402
+import strokeset  # noqa: E402
 
 # 愛 案 機 録, and two with hooks: 司 (the hooked turn ㇆) and 必 (the curling hook of 心)
 DEFAULT_IDS = (4001, 4002, 4038, 4202, 4085, 4160)
@@ -32,8 +31,8 @@ CAPTION = 40
 
 
 def tile_svg(ident, kanji, ox, oy, only=None, circles=True, caption=""):
-    strokes = validate.load_set(os.path.join(convert.OUT_SETS, "%d_KakijunList.xml" % ident))
-    img = os.path.join(convert.OUT_IMAGES, "levelzarv_%d_b_img.png" % ident)
+    strokes = strokeset.load_set(strokeset.set_path(ident))
+    img = os.path.join(strokeset.OUT_IMAGES, "levelzarv_%d_b_img.png" % ident)
     with open(img, "rb") as f:
         data = base64.b64encode(f.read()).decode("ascii")
 
@@ -71,7 +70,7 @@ def tile_svg(ident, kanji, ox, oy, only=None, circles=True, caption=""):
 def kanji_row(ident, kanji, oy, only=None):
     """Three tiles: all centre lines with checkpoint 0 (where each stroke starts), then the areas
     and checkpoints of the odd and of the even strokes."""
-    n = len(validate.load_set(os.path.join(convert.OUT_SETS, "%d_KakijunList.xml" % ident)))
+    n = len(strokeset.load_set(strokeset.set_path(ident)))
     nums = [k for k in range(1, n + 1) if not only or k in only]
     odd, even = nums[0::2], nums[1::2]
     tiles = [tile_svg(ident, kanji, 20, oy, set(nums), False, "(%d strokes): starts" % n),
