@@ -21,11 +21,9 @@ bool isVector(const std::filesystem::path& file) {
     return ext == ".svg";
 }
 
-bool allOpaque(SDL_Surface* surface) {
-    if (!surface->format->Amask) return true;
-    SurfacePtr argb{SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0)};
-    if (!argb) return false;
-    SDL_LockSurface(argb.get());
+// Whether every pixel of an ARGB8888 surface is fully opaque.
+bool allOpaque(SDL_Surface* argb) {
+    SDL_LockSurface(argb);
     bool opaque = true;
     for (int y = 0; y < argb->h && opaque; ++y) {
         const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(argb->pixels) +
@@ -36,13 +34,22 @@ bool allOpaque(SDL_Surface* surface) {
                 break;
             }
     }
-    SDL_UnlockSurface(argb.get());
+    SDL_UnlockSurface(argb);
     return opaque;
 }
 
-// Loads a sprite file at a pixel size; null (and the error) on failure. Runs on a worker thread: SDL's
-// surfaces and SDL_image's loaders need no renderer. The pixels keep the loader's format (the texture made
-// of them blends as a texture of the loaded file always has).
+// The pixels as ARGB8888, the window's own channel order with alpha: SDL's software renderer blends such
+// a texture into the window (and into its kept frame) through its fast copy, where the loaders' byte order
+// (RGBA for SVG and most PNGs) takes its slow per-pixel path. Null (and the error) when it cannot convert.
+SurfacePtr inWindowOrder(SurfacePtr surface, std::string& error) {
+    if (surface->format->format == SDL_PIXELFORMAT_ARGB8888) return surface;
+    SurfacePtr argb{SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_ARGB8888, 0)};
+    if (!argb) error = SDL_GetError();
+    return argb;
+}
+
+// Loads a sprite file at a pixel size, as ARGB8888; null (and the error) on failure. Runs on a worker
+// thread: SDL's surfaces and SDL_image's loaders need no renderer.
 SurfacePtr rasterise(const std::filesystem::path& file, int width, int height, std::string& error) {
     SurfacePtr loaded;
     if (isVector(file)) {
@@ -55,17 +62,11 @@ SurfacePtr rasterise(const std::filesystem::path& file, int width, int height, s
         error = IMG_GetError();
         return nullptr;
     }
-    if (loaded->w == width && loaded->h == height) return loaded;
+    loaded = inWindowOrder(std::move(loaded), error);
+    if (!loaded || (loaded->w == width && loaded->h == height)) return loaded;
     // A PNG of another size, or an SVG whose own shape differs from the box: stretched to the box once here,
     // as drawing it into the box would, so the frame loop copies it pixel for pixel.
-    if (loaded->format->BitsPerPixel != 32) {
-        loaded.reset(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
-        if (!loaded) {
-            error = SDL_GetError();
-            return nullptr;
-        }
-    }
-    SurfacePtr sized{SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, loaded->format->format)};
+    SurfacePtr sized{SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888)};
     if (!sized || SDL_SoftStretchLinear(loaded.get(), nullptr, sized.get(), nullptr) != 0) {
         error = SDL_GetError();
         return nullptr;
@@ -73,10 +74,10 @@ SurfacePtr rasterise(const std::filesystem::path& file, int width, int height, s
     return sized;
 }
 
-// The pixels of a raster for turning, as ARGB8888, and the distance from the centre of the farthest pixel
+// A copy of an ARGB8888 raster's pixels for turning, and the distance from the centre of the farthest pixel
 // that shows.
 SurfacePtr turningPixels(SDL_Surface* surface, float& radius) {
-    SurfacePtr argb{SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0)};
+    SurfacePtr argb{SDL_DuplicateSurface(surface)};
     radius = 0.0f;
     if (!argb) return nullptr;
     const float cx = static_cast<float>(argb->w) * 0.5f;
