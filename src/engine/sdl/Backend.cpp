@@ -76,13 +76,7 @@ bool Backend::ok() const { return parts_->window && parts_->window->ok() && part
 bool Backend::offscreen() const { return parts_->window && parts_->window->offscreen(); }
 bool Backend::fontAvailable() const { return parts_->fonts && parts_->fonts->available(); }
 
-void Backend::install(Engine& engine) {
-    if (!ok()) return;
-    engine.setRenderer(parts_->renderer);
-    engine.setTextMeasurer(parts_->measurer);
-    engine.setAudioOutput(parts_->audio);
-    engine.platform().urlOpener = openUrl;
-    installed_ = true;
+void Backend::takeScreenSize(Engine& engine) {
     int w = 0;
     int h = 0;
     parts_->window->size(w, h);
@@ -90,6 +84,16 @@ void Backend::install(Engine& engine) {
         engine.platform().screenWidth = w;
         engine.platform().screenHeight = h;
     }
+}
+
+void Backend::install(Engine& engine) {
+    if (!ok()) return;
+    engine.setRenderer(parts_->renderer);
+    engine.setTextMeasurer(parts_->measurer);
+    engine.setAudioOutput(parts_->audio);
+    engine.platform().urlOpener = openUrl;
+    installed_ = true;
+    takeScreenSize(engine);
 }
 
 FrameInput Backend::pollEvents(Engine& engine) {
@@ -100,13 +104,7 @@ FrameInput Backend::pollEvents(Engine& engine) {
     parts_->renderer->setShown(parts_->window->shown());
     if (resized) {
         parts_->renderer->redrawAll();
-        int w = 0;
-        int h = 0;
-        parts_->window->size(w, h);
-        if (w > 0 && h > 0) {
-            engine.platform().screenWidth = w;
-            engine.platform().screenHeight = h;
-        }
+        takeScreenSize(engine);
     }
     return input;
 }

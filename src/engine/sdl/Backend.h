@@ -50,6 +50,8 @@ public:
     Renderer& renderer();
 
 private:
+    // The window's drawable size, as the engine's screen size (nothing when the window reports none).
+    void takeScreenSize(Engine& engine);
     struct Parts;
     std::unique_ptr<Parts> parts_;
     bool installed_ = false;

@@ -47,7 +47,8 @@ void keepRunning(pid_t pid) {
 // Blocks for up to the answer wait: the platform runs it on a thread of its own, off the frame loop.
 // SDL's opener on this system reports success once it has started the desktop's opener, whether or not that
 // found anything to open the address with; so the desktop's opener (xdg-open, run without a shell) is started
-// here and its exit status read: 0 means the address was handed to a program that opens it.
+// here and its exit status read: 0 means the address was handed to a program that opens it. Why an opening failed
+// is a warning here; its one error line is the platform's "could not open address".
 bool openUrl(const std::string& address) {
     reapFinished();
     std::string program = "xdg-open";
@@ -55,7 +56,7 @@ bool openUrl(const std::string& address) {
     pid_t pid = 0;
     if (const int error = ::posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
         error != 0) {
-        Log::error("cannot open address " + address + ": xdg-open could not be started (" + std::strerror(error) +
+        Log::warning("cannot open address " + address + ": xdg-open could not be started (" + std::strerror(error) +
                    ")");
         return false;
     }
@@ -65,13 +66,13 @@ bool openUrl(const std::string& address) {
         const pid_t done = ::waitpid(pid, &status, WNOHANG);
         if (done == pid) {
             if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
-            Log::error("cannot open address " + address + ": xdg-open " +
+            Log::warning("cannot open address " + address + ": xdg-open " +
                        (WIFEXITED(status) ? "ended with status " + std::to_string(WEXITSTATUS(status))
                                           : std::string("was stopped")));
             return false;
         }
         if (done < 0 && errno != EINTR) {
-            Log::error("cannot open address " + address + ": waiting for xdg-open failed (" +
+            Log::warning("cannot open address " + address + ": waiting for xdg-open failed (" +
                        std::strerror(errno) + ")");
             return false;
         }
@@ -85,7 +86,7 @@ bool openUrl(const std::string& address) {
 #else
 bool openUrl(const std::string& address) {
     if (SDL_OpenURL(address.c_str()) == 0) return true;
-    Log::error("cannot open address " + address + ": " + SDL_GetError());
+    Log::warning("cannot open address " + address + ": " + SDL_GetError());
     return false;
 }
 #endif
