@@ -285,6 +285,10 @@ TEST_F(Drawing, ASpriteKeepsOneRasterOfItsDrawnSizeAndAGoneScenesRastersAreRelea
         draw(l);
         while (renderer->rastersPending()) draw(l);
     }
+    // A stand-in that was on its way while the size grew may come in late, after the last frame that drew the
+    // sprite; the next frame that draws it lets the stand-in go, as it is drawn at 160 only.
+    while (renderer->rastersPending()) draw(l);
+    renderer->redrawAll();
     draw(l);
     EXPECT_EQ(renderer->rasterPixels(), 160u * 160u);
     auto next = list();
