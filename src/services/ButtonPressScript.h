@@ -54,13 +54,7 @@ inline void AfterPress(std::function<void()> work) {
 // A callback (an answer that comes in on its own time) that, should it come during a press, runs once the press
 // has ended: the press acts on the screen it was made on, and the answer then finds the screen as it is.
 template <class... Args, class F> auto AfterPressOnly(F callback) {
-    return [callback](Args... args) {
-        if (!MustWaitForPress()) {
-            callback(args...);
-            return;
-        }
-        AfterPress([callback, args...] { callback(args...); });
-    };
+    return [callback](Args... args) { AfterPress([callback, args...] { callback(args...); }); };
 }
 
 // Runs the work that waited for the press that has just ended.
