@@ -57,6 +57,7 @@ public:
         if (drawn) inner_.present();
         presentMs = msSince(presentStart);
     }
+    void prepare(const engine::DrawList& coming) override { inner_.prepare(coming); }
     double drawMs = 0.0;
     double presentMs = 0.0;
 

@@ -323,6 +323,7 @@ void CChallengeManager::CheckAnswer() {
 
 void CChallengeManager::QuitInCount() {
     m_IsAnimation = true;
+    engine::Engine::get().prepareScene(kMenuScene);
     question_run_steps::LeaveCountDown(kWho, WhileAlive(*this, [this] { QuitInCountAnimationComplete(); }));
 }
 
@@ -340,6 +341,7 @@ void CChallengeManager::QuitTest() {
     // Leaving: no further press or back key may act on the run, so the advert manager is asked once.
     m_IsAnimation = true;
     m_bLeaving = true;
+    engine::Engine::get().prepareScene(kMenuScene);
     question_run_steps::LeaveQuestionScreen(false, kWho, WhileAlive(*this, [this] { ResultOutAnimationComplete(); }));
 }
 
@@ -456,6 +458,7 @@ void CChallengeManager::ResultOutAnimation() {
     // once, and games-services answers no longer act.
     m_IsAnimation = true;
     m_bLeaving = true;
+    engine::Engine::get().prepareScene(kMenuScene);
     question_run_steps::SlideOutResult(kWho);
     if (engine::Tween* ranking = MoveY("RankingButton", -800.0f, 0.3f, kWho))
         ranking->setDelay(0.1f).setEase(engine::Ease::OutBack);

@@ -244,6 +244,13 @@ void CChallengeMenuManager::DataLoadAnimationComplete() {
     m_nState = 1;
 }
 
+namespace {
+
+// Where leaving the challenge menu goes: a challenge of the chosen kind, or back to the main menu.
+const char* SceneAfterLeaving(int nTestMode) { return nTestMode != 0 ? "Challenge" : "MainMenu"; }
+
+} // namespace
+
 void CChallengeMenuManager::LeaveTo(int nTestMode) {
     m_nTestMode = nTestMode;
     OutAnimation();
@@ -254,6 +261,7 @@ void CChallengeMenuManager::OutAnimation() {
     if (m_bLeaving) return;
     m_bLeaving = true;
     m_bAnimation = true;
+    engine::Engine::get().prepareScene(SceneAfterLeaving(m_nTestMode));
     if (m_nState == 1) {
         MoveY("YomiBoard", 900.0f, 0.5f, 0.0f, engine::Ease::OutBack);
         MoveY("KakusuBoard", -900.0f, 0.5f, 0.0f, engine::Ease::OutBack);
@@ -276,7 +284,7 @@ void CChallengeMenuManager::OutAnimation() {
 
 void CChallengeMenuManager::OutAnimationComplete() {
     m_bAnimation = false;
-    engine::Engine::get().loadScene(m_nTestMode != 0 ? "Challenge" : "MainMenu");
+    engine::Engine::get().loadScene(SceneAfterLeaving(m_nTestMode));
 }
 
 void CChallengeMenuManager::onGui(const engine::GuiEvent& event) {

@@ -46,6 +46,9 @@ class Renderer {
 public:
     virtual ~Renderer() = default;
     virtual void render(const DrawList& list) = 0;
+    // The sprites of a scene about to be entered (at their sizes in it, nothing drawn): a renderer may make
+    // them ready while the scene shown now leaves.
+    virtual void prepare(const DrawList& coming) { (void)coming; }
 };
 
 class NullRenderer final : public Renderer {

@@ -255,12 +255,16 @@ void Engine::setCanvas(Vec2 reference, float match, bool expand) {
 }
 
 float Engine::uiScale() const {
-    if (platform_.screenWidth <= 0 || platform_.screenHeight <= 0) return 1.0f;
-    if (canvasReference_.x <= 0.0f || canvasReference_.y <= 0.0f) return 1.0f;
-    const float byWidth = static_cast<float>(platform_.screenWidth) / canvasReference_.x;
-    const float byHeight = static_cast<float>(platform_.screenHeight) / canvasReference_.y;
-    if (canvasExpand_) return std::min(byWidth, byHeight);
-    return std::exp2(lerp(std::log2(byWidth), std::log2(byHeight), canvasMatch_));
+    return uiScaleFor(platform_.screenWidth, platform_.screenHeight, canvasReference_, canvasMatch_, canvasExpand_);
+}
+
+float Engine::uiScaleFor(int screenWidth, int screenHeight, Vec2 reference, float match, bool expand) {
+    if (screenWidth <= 0 || screenHeight <= 0) return 1.0f;
+    if (reference.x <= 0.0f || reference.y <= 0.0f) return 1.0f;
+    const float byWidth = static_cast<float>(screenWidth) / reference.x;
+    const float byHeight = static_cast<float>(screenHeight) / reference.y;
+    if (expand) return std::min(byWidth, byHeight);
+    return std::exp2(lerp(std::log2(byWidth), std::log2(byHeight), match));
 }
 
 Vec2 Engine::visibleHalfSize() const {
@@ -500,6 +504,40 @@ bool Engine::loadSceneNow(const std::string& name) {
     pendingScene_.reset();
     performSceneLoad(name);
     return activeScene_ == name;
+}
+
+void Engine::prepareScene(const std::string& name) {
+    if (!renderer_) return;
+    const auto blueprint = Resources::loadScene(name);
+    if (!blueprint) return;  // the load itself reports it
+    // The file's images at their sizes, as the scene's first frames draw them before its scripts move
+    // anything: only the Image and CanvasScaler components are made (configured, never attached), so
+    // nothing of the scene runs.
+    DrawList coming;
+    CanvasScaler canvas;
+    std::function<void(const ObjectSpec&, Vec2)> walk = [&](const ObjectSpec& spec, Vec2 scale) {
+        if (!spec.active) return;
+        scale = {scale.x * std::abs(spec.scale.x), scale.y * std::abs(spec.scale.y)};
+        if (scale.x == 0.0f || scale.y == 0.0f) return;
+        for (const auto& c : spec.components) {
+            if (c.type == "CanvasScaler") {
+                canvas.configure(c.properties);
+            } else if (c.type == "Image") {
+                Image image;
+                image.configure(c.properties);
+                if (image.sprite())
+                    coming.commands.push_back(DrawImage{image.sprite(), image.color(), {},
+                                                        {image.size().x * scale.x, image.size().y * scale.y},
+                                                        0.0f});
+            }
+        }
+        for (const auto& child : spec.children) walk(child, scale);
+    };
+    for (const auto& root : blueprint->roots) walk(root, {1.0f, 1.0f});
+    coming.uiScale = uiScaleFor(platform_.screenWidth, platform_.screenHeight, canvas.referenceResolution(),
+                                canvas.matchWidthOrHeight(), canvas.expands());
+    coming.screenSize = {static_cast<float>(platform_.screenWidth), static_cast<float>(platform_.screenHeight)};
+    renderer_->prepare(coming);
 }
 
 void Engine::performSceneLoad(const std::string& name) {

@@ -83,6 +83,9 @@ public:
     // Scenes.
     void loadScene(const std::string& name);           // request; carried out at step 8
     bool loadSceneNow(const std::string& name);        // immediately (start of the app, tests)
+    // The scene that will be loaded next, told when the screen shown now starts to leave: the renderer is
+    // given the sprites the scene's file places and their sizes, so it can make them while this one leaves.
+    void prepareScene(const std::string& name);
     const std::string& activeSceneName() const { return activeScene_; }
     std::optional<std::string> pendingScene() const { return pendingScene_; }
     const std::vector<std::string>& sceneLoadHistory() const { return loadHistory_; }
@@ -121,6 +124,8 @@ public:
     // screens taller than the reference shape and the height on wider ones.
     void setCanvas(Vec2 reference, float match, bool expand = false);
     float uiScale() const;
+    // The scale of a canvas on a screen of the given pixel size.
+    static float uiScaleFor(int screenWidth, int screenHeight, Vec2 reference, float match, bool expand);
     // Half the width and height of the screen in UI units: the visible rectangle is centred on the origin.
     Vec2 visibleHalfSize() const;
     // A position meant to lie beyond the reference canvas's edge (its coordinate past half the reference size)

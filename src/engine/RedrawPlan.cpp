@@ -24,6 +24,20 @@ PixelBox intersect(const PixelBox& a, const PixelBox& b) {
 
 bool overlaps(const PixelBox& a, const PixelBox& b) { return !intersect(a, b).empty(); }
 
+std::vector<PixelBox> subtract(const PixelBox& box, const PixelBox& away) {
+    const PixelBox common = intersect(box, away);
+    if (common.empty()) return box.empty() ? std::vector<PixelBox>{} : std::vector<PixelBox>{box};
+    std::vector<PixelBox> left;
+    // Above and below the common part, across the whole box; beside it, within its rows.
+    if (common.y > box.y) left.push_back({box.x, box.y, box.w, common.y - box.y});
+    if (common.y + common.h < box.y + box.h)
+        left.push_back({box.x, common.y + common.h, box.w, box.y + box.h - common.y - common.h});
+    if (common.x > box.x) left.push_back({box.x, common.y, common.x - box.x, common.h});
+    if (common.x + common.w < box.x + box.w)
+        left.push_back({common.x + common.w, common.y, box.x + box.w - common.x - common.w, common.h});
+    return left;
+}
+
 PixelBox pixelBounds(const DrawCommand& command, const DrawList& list) {
     const float scale = list.uiScale;
     const float halfWidth = list.screenSize.x * 0.5f;
@@ -116,7 +130,7 @@ std::vector<PixelBox> RedrawPlan::merge(std::vector<PixelBox> regions) {
 }
 
 RedrawPlan::Steps RedrawPlan::next(const DrawList& list, int canvasWidth, int canvasHeight, const Bounds& bounds,
-                                   bool mustDraw) {
+                                   bool mustDraw, const Hides& hides) {
     Steps steps;
     const PixelBox canvas{0, 0, canvasWidth, canvasHeight};
     const std::size_t n = list.commands.size();
@@ -134,10 +148,33 @@ RedrawPlan::Steps RedrawPlan::next(const DrawList& list, int canvasWidth, int ca
         };
         if (n == m) {
             // The same number of commands: each against the one in its place.
+            std::vector<bool> same(n);
+            for (std::size_t i = 0; i < n; ++i) same[i] = !differs(i, i);
+            std::vector<std::vector<PixelBox>> hidden(n);
+            std::vector<bool> asked(n, false);
+            // What of a changed command's box no later unchanged command hides.
+            auto shown = [&](std::size_t i, const PixelBox& box) {
+                std::vector<PixelBox> pieces{box};
+                if (!hides) return pieces;
+                for (std::size_t k = i + 1; k < n && !pieces.empty(); ++k) {
+                    if (!same[k] || !overlaps(steps.boxes[k], box)) continue;
+                    if (!asked[k]) {
+                        hidden[k] = hides(list.commands[k]);
+                        asked[k] = true;
+                    }
+                    for (const auto& cover : hidden[k]) {
+                        std::vector<PixelBox> rest;
+                        for (const auto& piece : pieces)
+                            for (const auto& part : subtract(piece, cover)) rest.push_back(part);
+                        pieces = std::move(rest);
+                    }
+                }
+                return pieces;
+            };
             for (std::size_t i = 0; i < n; ++i)
-                if (differs(i, i)) {
-                    changed.push_back(steps.boxes[i]);
-                    changed.push_back(lastBoxes_[i]);
+                if (!same[i]) {
+                    for (const auto& piece : shown(i, steps.boxes[i])) changed.push_back(piece);
+                    for (const auto& piece : shown(i, lastBoxes_[i])) changed.push_back(piece);
                 }
         } else {
             // Commands came or went: what lies between the common beginning and the common end changed.

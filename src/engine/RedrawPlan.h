@@ -23,6 +23,8 @@ struct PixelBox {
 PixelBox unite(const PixelBox& a, const PixelBox& b);
 PixelBox intersect(const PixelBox& a, const PixelBox& b);
 bool overlaps(const PixelBox& a, const PixelBox& b);
+// What is left of a box once another is taken away: at most four boxes, none overlapping.
+std::vector<PixelBox> subtract(const PixelBox& box, const PixelBox& away);
 
 // The pixels a command covers on its list's screen, with a margin for rounding and soft edges; for a text
 // its box (a renderer that knows how large the text is drawn gives its own bounds for texts).
@@ -35,6 +37,10 @@ PixelBox pixelBounds(const DrawCommand& command, const DrawList& list);
 // drawn again, each from the background up with every command that touches it, and only they are
 // presented. A frame equal to the last one is not drawn at all. Lines equal to a line of the last frame are
 // marked, so the renderer can keep strokes that no longer change in a texture of their own.
+//
+// The part of a changed box that a later command hides wholly (its fully opaque pixels, as the renderer
+// says), where that command is the same as last frame, shows that command's pixels of last frame, which are
+// right: it is not drawn again. (A globe turning behind two boards costs what peeks out between them.)
 class RedrawPlan {
 public:
     // At most this many regions a frame: more are merged, the pair that wastes the least first.
@@ -52,9 +58,12 @@ public:
 
     // The pixels a command covers, clipped or not (the plan clips them to the canvas).
     using Bounds = std::function<PixelBox(const DrawCommand&)>;
+    // Boxes of pixels a command paints fully opaque (none: it hides nothing for sure).
+    using Hides = std::function<std::vector<PixelBox>(const DrawCommand&)>;
 
     // The steps for a frame on a canvas of the given size; mustDraw (a lost picture) draws it whole.
-    Steps next(const DrawList& list, int canvasWidth, int canvasHeight, const Bounds& bounds, bool mustDraw = false);
+    Steps next(const DrawList& list, int canvasWidth, int canvasHeight, const Bounds& bounds, bool mustDraw = false,
+               const Hides& hides = {});
     // The same on the list's own screen, each command covering what pixelBounds gives.
     Steps next(const DrawList& list, bool mustDraw = false);
     // A region whose pixels change though its commands do not (a sprite's raster arrived): drawn next frame.

@@ -196,7 +196,10 @@ void CKanjiSelectManager::ItemPanelOut(int nFlag) {
             completionSet = true;
         }
     }
-    if (nFlag == 1 || nFlag == 2) OutAnimation();
+    if (nFlag == 1 || nFlag == 2) {
+        engine::Engine::get().prepareScene(nFlag == 1 ? "WritePractice" : "MainMenu");
+        OutAnimation();
+    }
     if (!completionSet) engine::Log::error(std::string(kWho) + ": item 4 is missing; the page cannot turn");
 }
 

@@ -143,8 +143,23 @@ void CMainMenuManager::TestProgressBarAnimationEnd() {
     if (m_nTestUnLockCount >= kTestLevelCount) ShowCleared(m_TestLockStateObj);
 }
 
+namespace {
+
+// The screen each of the menu's buttons leads to (none for another number).
+const char* SceneForButton(int nButtonNumber) {
+    switch (nButtonNumber) {
+    case 1: return "KanjiSelect";
+    case 2: return "TestMenu";
+    case 3: return "ChallengeMenu";
+    default: return nullptr;
+    }
+}
+
+} // namespace
+
 void CMainMenuManager::LeaveForMode(int nButtonNumber) {
     m_nButtonNumber = nButtonNumber;
+    if (const char* next = SceneForButton(nButtonNumber)) engine::Engine::get().prepareScene(next);
     MenuOut();
     m_IsAnimation = true;
 }
@@ -165,12 +180,7 @@ void CMainMenuManager::MenuOut() {
 }
 
 void CMainMenuManager::goNextScene() {
-    switch (m_nButtonNumber) {
-    case 1: engine::Engine::get().loadScene("KanjiSelect"); break;
-    case 2: engine::Engine::get().loadScene("TestMenu"); break;
-    case 3: engine::Engine::get().loadScene("ChallengeMenu"); break;
-    default: break;
-    }
+    if (const char* next = SceneForButton(m_nButtonNumber)) engine::Engine::get().loadScene(next);
 }
 
 void CMainMenuManager::onGui(const engine::GuiEvent& event) {

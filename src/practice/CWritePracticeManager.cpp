@@ -335,6 +335,7 @@ void CWritePracticeManager::KanjiChangeAnimationComplete() {
 
 void CWritePracticeManager::OutAnimation() {
     m_bAnimation = true;
+    engine::Engine::get().prepareScene("KanjiSelect");
     if (auto* title = TextAt(Find("TitleText"))) engine::tween::fade(*title, 0.0f, 0.3f);
     ScaleTo(Find("ModoruButton"), 0.0f, 0.3f);
     ScaleTo(Find("KeshigomuButton"), 0.0f, 0.3f);

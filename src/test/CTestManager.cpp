@@ -27,6 +27,7 @@
 namespace {
 
 constexpr const char* kWho = "test run";
+constexpr const char* kMenuScene = "TestMenu";
 constexpr int kChoiceDrawLimit = 10000;
 constexpr float kResultSentenceMargin = 12.0f;  // room kept between the result details' sentence and its band's ends
 
@@ -427,10 +428,11 @@ void CTestManager::CheckAnswer() {
 
 void CTestManager::QuitInCount() {
     m_IsAnimation = true;
+    engine::Engine::get().prepareScene(kMenuScene);
     question_run_steps::LeaveCountDown(kWho, WhileAlive(*this, [this] { QuitInCountAnimationComplete(); }));
 }
 
-void CTestManager::QuitInCountAnimationComplete() { engine::Engine::get().loadScene("TestMenu"); }
+void CTestManager::QuitInCountAnimationComplete() { engine::Engine::get().loadScene(kMenuScene); }
 
 void CTestManager::QuitInTest() {
     // A continue still due from the last closing of this dialog would start the bar behind the new one.
@@ -454,6 +456,7 @@ void CTestManager::QuitTest() {
     cancelInvoke("StartTimerProgressBar");
     cancelInvoke("TestContinue");
     if (engine::GameObject* bar = FindSceneObject("TimerProgressBar", kWho)) engine::tween::kill(*bar);
+    engine::Engine::get().prepareScene(kMenuScene);
     question_run_steps::LeaveQuestionScreen(true, kWho, WhileAlive(*this, [this] { ResultOutAnimationComplete(); }));
 }
 
@@ -679,6 +682,7 @@ void CTestManager::ResultOutAnimation() {
     // One leaving per scene: presses and the back key are refused from here on, so the advert manager is asked
     // once.
     m_IsAnimation = true;
+    engine::Engine::get().prepareScene(kMenuScene);
     question_run_steps::SlideOutResult(kWho);
     if (engine::GameObject* icon = FindSceneObject("HiscroeIcon", kWho)) engine::tween::kill(*icon);
     if (engine::Tween* bar = MoveY("ResultBottomBar", -750.0f, 0.3f, kWho)) bar->setEase(engine::Ease::OutBack);
@@ -686,6 +690,6 @@ void CTestManager::ResultOutAnimation() {
     question_run_steps::HideBanner(kWho);
 }
 
-void CTestManager::ResultOutAnimationComplete() { question_run_steps::ShowInterstitialOrLoad("TestMenu", kWho); }
+void CTestManager::ResultOutAnimationComplete() { question_run_steps::ShowInterstitialOrLoad(kMenuScene, kWho); }
 
-void CTestManager::InterstitialADCloseCallback() { engine::Engine::get().loadScene("TestMenu"); }
+void CTestManager::InterstitialADCloseCallback() { engine::Engine::get().loadScene(kMenuScene); }

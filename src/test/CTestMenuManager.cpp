@@ -373,6 +373,15 @@ void CTestMenuManager::onGui(const engine::GuiEvent& event) {
     OutAnimation();
 }
 
+namespace {
+
+// Where leaving the test menu goes: 2 the chosen test, 1 the main menu (none for another number).
+const char* SceneAfterLeaving(int nClickNumber) {
+    return nClickNumber == 2 ? "Test" : nClickNumber == 1 ? "MainMenu" : nullptr;
+}
+
+} // namespace
+
 void CTestMenuManager::LeaveTo(int nClickNumber) {
     m_nClickNumber = nClickNumber;
     OutAnimation();
@@ -380,6 +389,7 @@ void CTestMenuManager::LeaveTo(int nClickNumber) {
 
 void CTestMenuManager::OutAnimation() {
     m_bAnimation = true;
+    if (const char* next = SceneAfterLeaving(m_nClickNumber)) engine::Engine::get().prepareScene(next);
     if (auto* back = FindSceneObject("ModoruButton", kWho))
         engine::tween::scale(*back, {0.0f, 0.0f, 0.0f}, 0.3f).setEase(engine::Ease::OutBack);
     if (auto* title = TitleText()) engine::tween::fade(*title, 0.0f, 0.3f);
@@ -404,10 +414,7 @@ void CTestMenuManager::OutAnimation() {
 
 void CTestMenuManager::OutAnimationComplete() {
     m_bAnimation = false;
-    if (m_nClickNumber == 2)
-        engine::Engine::get().loadScene("Test");
-    else if (m_nClickNumber == 1)
-        engine::Engine::get().loadScene("MainMenu");
+    if (const char* next = SceneAfterLeaving(m_nClickNumber)) engine::Engine::get().loadScene(next);
 }
 
 void CTestMenuManager::ReviewOnegai() {

@@ -298,6 +298,42 @@ TEST_F(Drawing, ASpriteKeepsOneRasterOfItsDrawnSizeAndAGoneScenesRastersAreRelea
     EXPECT_EQ(renderer->rasterPixels(), 40u * 40u);
 }
 
+// The sprites of a scene about to come in are rasterised while the scene before is shown, and kept however
+// long it takes to leave; the next scene's first frame keeps those it draws and lets go of the rest. A
+// sprite popping in past its size (an overshoot) is drawn from the raster of its size, made no larger.
+TEST_F(Drawing, ASceneComingInIsRasterisedAheadAndAnOvershootMakesNoRasterOfItsOwn) {
+    auto flower = std::make_shared<Sprite>(Sprite{"Object/Flower", kResources / "Object" / "Flower.svg"});
+    auto badge = std::make_shared<Sprite>(Sprite{"Object/Badge", kResources / "Object" / "Badge.png"});
+    auto now = list();
+    now.commands.push_back(DrawImage{badge, {1, 1, 1, 1}, {100.0f, 0.0f}, {40.0f, 40.0f}, 0.0f});
+    draw(now);
+    auto coming = list();
+    coming.commands.push_back(DrawImage{flower, {1, 1, 1, 1}, {0.0f, 0.0f}, {160.0f, 160.0f}, 0.0f});
+    coming.commands.push_back(DrawImage{badge, {1, 1, 1, 1}, {0.0f, 0.0f}, {90.0f, 90.0f}, 0.0f});
+    renderer->prepare(coming);
+    while (renderer->rastersPending()) draw(now);
+    // A long leave animation: the badge moves each frame, the coming rasters stay.
+    for (int i = 0; i < 60; ++i) {
+        std::get<DrawImage>(now.commands[0]).centre.x = 100.0f - static_cast<float>(i);
+        draw(now);
+    }
+    EXPECT_EQ(renderer->rasterPixels(), 40u * 40u + 160u * 160u + 90u * 90u);
+    // The next scene draws the flower only, popping in: 170, 176, then 160 to stay.
+    auto next = list();
+    next.scene = now.scene + 1;
+    next.commands.push_back(DrawImage{flower, {1, 1, 1, 1}, {0.0f, 0.0f}, {170.0f, 170.0f}, 0.0f});
+    draw(next);
+    EXPECT_EQ(renderer->rasterPixels(), 160u * 160u);
+    EXPECT_FALSE(renderer->rastersPending());
+    for (float side : {176.0f, 168.0f, 160.0f, 160.0f, 160.0f, 160.0f}) {
+        std::get<DrawImage>(next.commands[0]).size = {side, side};
+        draw(next);
+        EXPECT_FALSE(renderer->rastersPending()) << side;
+    }
+    EXPECT_EQ(renderer->rasterPixels(), 160u * 160u);
+    EXPECT_GT(red(at(kWidth / 2, kHeight / 2)), 230);
+}
+
 // Only what changed is drawn: a still frame is neither drawn nor presented, a moved square leaves nothing
 // behind, and a window that cannot be seen is not drawn at all.
 TEST_F(Drawing, AStillFrameIsNotDrawnAndAMovedSquareLeavesNoTrace) {

@@ -157,3 +157,60 @@ TEST(RedrawPlan, LinesDrawnTheSameLastFrameAreMarkedWhereverTheyMoved) {
     const auto steps = plan.next(second);
     EXPECT_EQ(steps.unchangedLine, (std::vector<bool>{false, true, true, false}));
 }
+
+// A changed command behind an unchanged opaque one is drawn again only where it peeks out; what the cover
+// hides is left as it was. A cover that changed, or lies beneath, hides nothing.
+TEST(RedrawPlan, WhatAnUnchangedOpaqueCommandHidesIsNotDrawnAgain) {
+    // A 100x100 square turning behind a 200x60 board that covers its top 60 rows.
+    auto frame = [](float turn, float boardY, bool boardOnTop) {
+        DrawList list;
+        const DrawImage spinner{nullptr, {1, 1, 1, 1}, {0, 0}, {100, 100}, turn};
+        const DrawImage board{nullptr, {1, 1, 1, 1}, {0, boardY}, {200, 60}, 0.0f};
+        list.commands.emplace_back(boardOnTop ? spinner : board);
+        list.commands.emplace_back(boardOnTop ? board : spinner);
+        return list;
+    };
+    // The plain rectangles hide their whole box (the plan is told so), turned ones nothing.
+    const RedrawPlan::Hides hides = [](const engine::DrawCommand& c) {
+        const auto* image = std::get_if<DrawImage>(&c);
+        if (!image || image->rotation != 0.0f) return std::vector<PixelBox>{};
+        return std::vector<PixelBox>{engine::pixelBounds(c, DrawList{})};
+    };
+    auto regions = [&](RedrawPlan& plan, const DrawList& list) {
+        return plan.next(list, 720, 1280, [&](const engine::DrawCommand& c) { return engine::pixelBounds(c, list); },
+                         false, hides)
+            .regions;
+    };
+    const PixelBox hidden{320, 592, 80, 36};  // rows the board covers, inside the square's box
+    const PixelBox peeking{320, 660, 80, 30};  // rows below the board
+    {
+        RedrawPlan plan;
+        regions(plan, frame(1.0f, 20.0f, true));
+        const auto drawn = regions(plan, frame(2.0f, 20.0f, true));
+        EXPECT_TRUE(touches(drawn, peeking));
+        EXPECT_FALSE(touches(drawn, hidden));
+    }
+    {
+        RedrawPlan plan;  // the board moves too: all of both is drawn again
+        regions(plan, frame(1.0f, 20.0f, true));
+        EXPECT_TRUE(covers(regions(plan, frame(2.0f, 21.0f, true)), hidden));
+    }
+    {
+        RedrawPlan plan;  // the board lies beneath the square: it hides nothing of it
+        regions(plan, frame(1.0f, 20.0f, false));
+        EXPECT_TRUE(covers(regions(plan, frame(2.0f, 20.0f, false)), hidden));
+    }
+}
+
+TEST(RedrawPlan, SubtractingABoxLeavesTheRestInPiecesThatDoNotOverlap) {
+    const PixelBox box{0, 0, 10, 10};
+    EXPECT_EQ(engine::subtract(box, {20, 20, 5, 5}), std::vector<PixelBox>{box});
+    EXPECT_TRUE(engine::subtract(box, {-1, -1, 12, 12}).empty());
+    const auto ring = engine::subtract(box, {3, 3, 4, 4});
+    long long area = 0;
+    for (std::size_t i = 0; i < ring.size(); ++i) {
+        area += ring[i].area();
+        for (std::size_t j = i + 1; j < ring.size(); ++j) EXPECT_FALSE(engine::overlaps(ring[i], ring[j]));
+    }
+    EXPECT_EQ(area, 100 - 16);
+}

@@ -487,6 +487,39 @@ struct DrawListRenderer::State {
         return {x, y, w + 5, h + 5};
     }
 
+    // The boxes a command surely paints fully opaque, two pixels in from their edges (rounding and soft
+    // edges): an upright, unfaded plain rectangle's body less its corners, or the opaque bands of the raster
+    // of exactly its size.
+    std::vector<PixelBox> hides(const DrawCommand& command) {
+        const auto* image = std::get_if<DrawImage>(&command);
+        if (!image || image->rotation != 0.0f || toSdl(image->color).a != 255) return {};
+        const float w = image->size.x * map.scale;
+        const float h = image->size.y * map.scale;
+        const SDL_FPoint centre = map.toPixels(image->centre);
+        const float left = centre.x - w * 0.5f;
+        const float top = centre.y - h * 0.5f;
+        std::vector<PixelBox> boxes;
+        auto add = [&](float x0, float y0, float x1, float y1) {
+            const int l = static_cast<int>(std::ceil(x0)) + 2;
+            const int t = static_cast<int>(std::ceil(y0)) + 2;
+            const int r = static_cast<int>(std::floor(x1)) - 2;
+            const int b = static_cast<int>(std::floor(y1)) - 2;
+            if (r > l && b > t) boxes.push_back({l, t, r - l, b - t});
+        };
+        if (!image->sprite) {
+            const float radius = std::min(image->cornerRadius * map.scale, std::min(w, h) * 0.5f);
+            add(left + radius, top, left + w - radius, top + h);
+            if (radius > 0.0f) add(left, top + radius, left + w, top + h - radius);
+            return boxes;
+        }
+        const auto* raster = sprites.peek(image->sprite->file, wantedSide(w), wantedSide(h));
+        if (!raster) return {};
+        for (const auto& band : raster->opaqueBands)
+            add(left + static_cast<float>(band.x), top + static_cast<float>(band.y),
+                left + static_cast<float>(band.x + band.w), top + static_cast<float>(band.y + band.h));
+        return boxes;
+    }
+
     void drawPlainRect(const DrawImage& image) {
         const float w = image.size.x * map.scale;
         const float h = image.size.y * map.scale;
@@ -583,8 +616,8 @@ struct DrawListRenderer::State {
         const Uint8 alpha = opaque.a;
         opaque.a = 255;
         mesh.clear();
-        if (alpha == 255 || !prepareLayer()) {
-            // Opaque: overlapping joins do not show. (Without a layer a translucent stroke is drawn directly.)
+        if (alpha == 255) {
+            // Opaque: overlapping joins do not show.
             mesh.addStroke(points, widths, toSdl(line.color));
             mesh.draw(renderer);
             return;
@@ -595,26 +628,36 @@ struct DrawListRenderer::State {
         const SDL_FRect b = mesh.bounds();
         SDL_Rect area{static_cast<int>(std::floor(b.x)) - 1, static_cast<int>(std::floor(b.y)) - 1,
                       static_cast<int>(std::ceil(b.w)) + 3, static_cast<int>(std::ceil(b.h)) + 3};
-        const SDL_Rect whole{0, 0, layerWidth, layerHeight};
+        const SDL_Rect whole{0, 0, viewport.w, viewport.h};
         if (!SDL_IntersectRect(&area, &whole, &area)) return;
+        if (!prepareLayer(area.w, area.h)) {
+            mesh.clear();
+            mesh.addStroke(points, widths, toSdl(line.color));
+            mesh.draw(renderer);
+            return;
+        }
+        // The stroke's box is drawn at the layer's corner.
+        mesh.translate(static_cast<float>(-area.x), static_cast<float>(-area.y));
+        const SDL_Rect inLayer{0, 0, area.w, area.h};
         SDL_Texture* outer = drawTarget;
         setTarget(layer.get());
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer, opaque.r, opaque.g, opaque.b, 0);
-        SDL_RenderFillRect(renderer, &area);
+        SDL_RenderFillRect(renderer, &inLayer);
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
         mesh.draw(renderer);
         setTarget(outer);
         SDL_SetTextureAlphaMod(layer.get(), alpha);
-        SDL_RenderCopy(renderer, layer.get(), &area, &area);
+        SDL_RenderCopy(renderer, layer.get(), &inLayer, &area);
     }
 
-    // The layer for translucent strokes has the canvas's size: strokes are drawn into it where they lie.
-    bool prepareLayer() {
-        const int w = viewport.w;
-        const int h = viewport.h;
+    // The layer for translucent strokes holds one stroke's box at a time, at its corner; it grows to the
+    // largest box drawn, and goes with the scene.
+    bool prepareLayer(int w, int h) {
         if (w <= 0 || h <= 0) return false;
-        if (layer && layerWidth == w && layerHeight == h) return true;
+        if (layer && layerWidth >= w && layerHeight >= h) return true;
+        w = std::max(w, layerWidth);
+        h = std::max(h, layerHeight);
         layer.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
         if (!layer) {
             Log::warning(std::string("renderer: no layer texture for translucent strokes: ") + SDL_GetError());
@@ -869,9 +912,12 @@ struct DrawListRenderer::State {
     void releaseGoneScene(const DrawList& list) {
         texts.dropUnused(frame, 0);
         prepareSprites(list);
+        sprites.sceneEntered();
         sprites.endFrame(0);
         lineGroups.clear();
         turnedSprites.dropUnused(frame, 0);
+        layer.reset();
+        layerWidth = layerHeight = 0;
     }
 
     // Marks what shows a sprite whose raster has just arrived, and what was drawn with a stand-in, to be
@@ -917,8 +963,9 @@ struct DrawListRenderer::State {
             lastScene = list.scene;
         }
         map = Mapping{list.uiScale, list.screenSize.x * 0.5f, list.screenSize.y * 0.5f};
-        RedrawPlan::Steps steps =
-            plan.next(list, view.w, view.h, [&](const DrawCommand& c) { return bounds(c, list); }, mustDraw);
+        RedrawPlan::Steps steps = plan.next(
+            list, view.w, view.h, [&](const DrawCommand& c) { return bounds(c, list); }, mustDraw,
+            [&](const DrawCommand& c) { return hides(c); });
         if (steps.skip) {
             --frame;
             return false;
@@ -971,6 +1018,15 @@ void DrawListRenderer::render(const DrawList& list) {
 }
 
 bool DrawListRenderer::draw(const DrawList& list) { return state_->draw(list, false); }
+
+void DrawListRenderer::prepare(const DrawList& coming) {
+    for (const auto& command : coming.commands) {
+        const auto* image = std::get_if<DrawImage>(&command);
+        if (!image || !image->sprite || image->size.x <= 0.0f || image->size.y <= 0.0f) continue;
+        state_->sprites.prepareAhead(image->sprite->file, State::wantedSide(image->size.x * coming.uiScale),
+                                     State::wantedSide(image->size.y * coming.uiScale));
+    }
+}
 
 void DrawListRenderer::redrawAll() { state_->pictureKept = false; }
 
@@ -1029,7 +1085,7 @@ bool DrawListRenderer::saveScreenshot(const std::filesystem::path& file) {
         Log::error("screenshot: nothing to save to " + file.string());
         return false;
     }
-    if (!writePng(file, pixels, w, h)) return false;
+    if (!writePng(file, std::move(pixels), w, h)) return false;
     Log::info("screenshot: " + file.string());
     return true;
 }

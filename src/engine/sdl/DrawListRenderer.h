@@ -30,6 +30,8 @@ public:
 
     // Draws and presents a frame.
     void render(const DrawList& list) override;
+    // Rasterises the coming scene's sprites on the workers, after what the frames ask for.
+    void prepare(const DrawList& coming) override;
     // Draws without presenting; false when the frame was not drawn again because nothing changed.
     bool draw(const DrawList& list);
     // Shows what was drawn.

@@ -11,15 +11,18 @@
 
 namespace engine::sdl {
 
-bool writePng(const std::filesystem::path& file, const std::vector<std::uint32_t>& pixels, int width, int height) {
+bool writePng(const std::filesystem::path& file, std::vector<std::uint32_t> pixels, int width, int height) {
     if (width <= 0 || height <= 0 || pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
         Log::error("png: no pixels to write to " + file.string());
         return false;
     }
     std::error_code error;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), error);
-    SurfacePtr surface{SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(pixels.data()), width, height,
-                                                          32, width * 4, SDL_PIXELFORMAT_ARGB8888)};
+    // Red and blue swapped: the bytes in memory are then R, G, B, A, the order the PNG writer takes without
+    // converting the picture into a copy of its own.
+    for (auto& p : pixels) p = (p & 0xFF00FF00u) | ((p & 0xFFu) << 16) | ((p >> 16) & 0xFFu);
+    SurfacePtr surface{SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width, height, 32, width * 4,
+                                                          SDL_PIXELFORMAT_RGBA32)};
     if (!surface) {
         Log::error("png: " + std::string(SDL_GetError()));
         return false;

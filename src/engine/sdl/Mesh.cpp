@@ -49,6 +49,13 @@ void Mesh::triangle(int a, int b, int c) {
     indices_.push_back(c);
 }
 
+void Mesh::translate(float dx, float dy) {
+    for (auto& v : vertices_) {
+        v.position.x += dx;
+        v.position.y += dy;
+    }
+}
+
 SDL_FRect Mesh::bounds() const {
     if (vertices_.empty()) return {0.0f, 0.0f, 0.0f, 0.0f};
     float minX = std::numeric_limits<float>::max();

@@ -24,6 +24,8 @@ public:
     void addStroke(const std::vector<SDL_FPoint>& points, const std::vector<float>& widths, SDL_Color color);
     // Bounds of everything added, in pixels.
     SDL_FRect bounds() const;
+    // Moves everything added by a distance in pixels.
+    void translate(float dx, float dy);
 
 private:
     int vertex(SDL_FPoint p, SDL_Color c);

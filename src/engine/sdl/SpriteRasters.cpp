@@ -4,6 +4,9 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -19,6 +22,57 @@ bool isVector(const std::filesystem::path& file) {
     std::string ext = file.extension().string();
     std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
     return ext == ".svg";
+}
+
+// The bands of fully opaque pixels through the middle of an ARGB8888 surface: across the middle row's
+// opaque run, as many rows up and down as are opaque along all of it; and down the middle column's run, as
+// many columns left and right. None when the middle pixel is not opaque.
+std::vector<SDL_Rect> opaqueBands(SDL_Surface* argb) {
+    const int w = argb->w;
+    const int h = argb->h;
+    if (w <= 0 || h <= 0) return {};
+    SDL_LockSurface(argb);
+    auto solid = [&](int x, int y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(argb->pixels) +
+                                                                 static_cast<std::ptrdiff_t>(y) * argb->pitch);
+        return (row[x] >> 24) == 0xFF;
+    };
+    std::vector<SDL_Rect> bands;
+    const int cx = w / 2;
+    const int cy = h / 2;
+    if (solid(cx, cy)) {
+        int left = cx;
+        int right = cx + 1;
+        while (left > 0 && solid(left - 1, cy)) --left;
+        while (right < w && solid(right, cy)) ++right;
+        auto rowSolid = [&](int y) {
+            for (int x = left; x < right; ++x)
+                if (!solid(x, y)) return false;
+            return true;
+        };
+        int top = cy;
+        int bottom = cy + 1;
+        while (top > 0 && rowSolid(top - 1)) --top;
+        while (bottom < h && rowSolid(bottom)) ++bottom;
+        bands.push_back({left, top, right - left, bottom - top});
+        top = cy;
+        bottom = cy + 1;
+        while (top > 0 && solid(cx, top - 1)) --top;
+        while (bottom < h && solid(cx, bottom)) ++bottom;
+        auto columnSolid = [&](int x) {
+            for (int y = top; y < bottom; ++y)
+                if (!solid(x, y)) return false;
+            return true;
+        };
+        left = cx;
+        right = cx + 1;
+        while (left > 0 && columnSolid(left - 1)) --left;
+        while (right < w && columnSolid(right)) ++right;
+        const SDL_Rect column{left, top, right - left, bottom - top};
+        if (!SDL_RectEquals(&column, &bands.front())) bands.push_back(column);
+    }
+    SDL_UnlockSurface(argb);
+    return bands;
 }
 
 // Whether every pixel of an ARGB8888 surface is fully opaque.
@@ -38,19 +92,45 @@ bool allOpaque(SDL_Surface* argb) {
     return opaque;
 }
 
+} // namespace
+
 // The pixels as ARGB8888, the window's own channel order with alpha: SDL's software renderer blends such
 // a texture into the window (and into its kept frame) through its fast copy, where the loaders' byte order
-// (RGBA for SVG and most PNGs) takes its slow per-pixel path. Null (and the error) when it cannot convert.
-SurfacePtr inWindowOrder(SurfacePtr surface, std::string& error) {
-    if (surface->format->format == SDL_PIXELFORMAT_ARGB8888) return surface;
+// (RGBA for SVG and most PNGs) takes its slow per-pixel path. A 32-bit RGBA or ABGR raster has its red and
+// blue swapped where it lies, so a large raster is not held twice while it is converted; other formats are
+// converted into a copy. Empty (and the error) when it cannot convert.
+SpriteRasters::Pixels SpriteRasters::inWindowOrder(SurfacePtr surface, std::string& error) {
+    const Uint32 format = surface->format->format;
+    if (format == SDL_PIXELFORMAT_ARGB8888) return Pixels{.storage = nullptr, .surface = std::move(surface)};
+    if ((format == SDL_PIXELFORMAT_ABGR8888 || format == SDL_PIXELFORMAT_XBGR8888) && SDL_LockSurface(surface.get()) == 0) {
+        for (int y = 0; y < surface->h; ++y) {
+            auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) +
+                                                         static_cast<std::ptrdiff_t>(y) * surface->pitch);
+            for (int x = 0; x < surface->w; ++x) {
+                const std::uint32_t p = row[x];
+                const std::uint32_t alpha = format == SDL_PIXELFORMAT_XBGR8888 ? 0xFF000000u : (p & 0xFF000000u);
+                row[x] = alpha | (p & 0x0000FF00u) | ((p & 0xFFu) << 16) | ((p >> 16) & 0xFFu);
+            }
+        }
+        SDL_UnlockSurface(surface.get());
+        // The same pixels, described as what they are now; the loader's surface still owns them.
+        SurfacePtr view{SDL_CreateRGBSurfaceWithFormatFrom(surface->pixels, surface->w, surface->h, 32, surface->pitch,
+                                                           SDL_PIXELFORMAT_ARGB8888)};
+        if (!view) {
+            error = SDL_GetError();
+            return {};
+        }
+        return Pixels{.storage = std::move(surface), .surface = std::move(view)};
+    }
     SurfacePtr argb{SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_ARGB8888, 0)};
     if (!argb) error = SDL_GetError();
-    return argb;
+    return Pixels{.storage = nullptr, .surface = std::move(argb)};
 }
 
-// Loads a sprite file at a pixel size, as ARGB8888; null (and the error) on failure. Runs on a worker
+// Loads a sprite file at a pixel size, as ARGB8888; empty (and the error) on failure. Runs on a worker
 // thread: SDL's surfaces and SDL_image's loaders need no renderer.
-SurfacePtr rasterise(const std::filesystem::path& file, int width, int height, std::string& error) {
+SpriteRasters::Pixels SpriteRasters::rasterise(const std::filesystem::path& file, int width, int height,
+                                               std::string& error) {
     SurfacePtr loaded;
     if (isVector(file)) {
         if (RWopsPtr rw{SDL_RWFromFile(file.string().c_str(), "rb")})
@@ -60,19 +140,21 @@ SurfacePtr rasterise(const std::filesystem::path& file, int width, int height, s
     }
     if (!loaded) {
         error = IMG_GetError();
-        return nullptr;
+        return {};
     }
-    loaded = inWindowOrder(std::move(loaded), error);
-    if (!loaded || (loaded->w == width && loaded->h == height)) return loaded;
+    Pixels argb = inWindowOrder(std::move(loaded), error);
+    if (!argb.surface || (argb.surface->w == width && argb.surface->h == height)) return argb;
     // A PNG of another size, or an SVG whose own shape differs from the box: stretched to the box once here,
     // as drawing it into the box would, so the frame loop copies it pixel for pixel.
     SurfacePtr sized{SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888)};
-    if (!sized || SDL_SoftStretchLinear(loaded.get(), nullptr, sized.get(), nullptr) != 0) {
+    if (!sized || SDL_SoftStretchLinear(argb.surface.get(), nullptr, sized.get(), nullptr) != 0) {
         error = SDL_GetError();
-        return nullptr;
+        return {};
     }
-    return sized;
+    return Pixels{.storage = nullptr, .surface = std::move(sized)};
 }
+
+namespace {
 
 // A copy of an ARGB8888 raster's pixels for turning, and the distance from the centre of the farthest pixel
 // that shows.
@@ -125,9 +207,21 @@ void SpriteRasters::work() {
         // within a budget (one raster always may be made), so a scene's rasters are not all held twice at
         // once when it comes in.
         jobAdded_.wait(lock, [this] {
-            return stopping_ || (!jobs_.empty() && (heldPixels_ == 0 || heldPixels_ < kMaxHeldPixels));
+            return stopping_ || (!jobs_.empty() && (heldPixels_ == 0 || heldPixels_ < kMaxHeldPixels)) ||
+                   (tidyWanted_ && jobs_.empty() && heldPixels_ == 0);
         });
         if (stopping_) return;
+        if (jobs_.empty()) {
+            // A scene has gone and the new one's rasters are textures: the memory the allocator kept of the
+            // scene before (its many smaller pictures) goes back to the system.
+            tidyWanted_ = false;
+            lock.unlock();
+#ifdef __GLIBC__
+            malloc_trim(0);
+#endif
+            lock.lock();
+            continue;
+        }
         Job job = std::move(jobs_.front());
         jobs_.pop_front();
         const std::size_t pixels = static_cast<std::size_t>(std::get<1>(job.key)) * std::get<2>(job.key);
@@ -135,9 +229,13 @@ void SpriteRasters::work() {
         lock.unlock();
         Finished done;
         const auto& [file, width, height] = job.key;
-        done.surface = rasterise(file, width, height, done.error);
-        if (done.surface) done.opaque = allOpaque(done.surface.get());
-        if (done.surface && job.keepPixels) done.pixels = turningPixels(done.surface.get(), done.radius);
+        done.raster = rasterise(file, width, height, done.error);
+        SDL_Surface* made = done.raster.surface.get();
+        if (made) {
+            done.opaque = allOpaque(made);
+            done.opaqueBands = opaqueBands(made);
+        }
+        if (made && job.keepPixels) done.pixels = turningPixels(made, done.radius);
         done.key = std::move(job.key);
         done.heldPixels = pixels;
         lock.lock();
@@ -159,8 +257,18 @@ void SpriteRasters::request(const Key& key, bool keepPixels, bool first) {
     jobAdded_.notify_one();
 }
 
+void SpriteRasters::hurry(const Key& key) {
+    std::lock_guard lock(mutex_);
+    const auto queued = std::find_if(jobs_.begin(), jobs_.end(), [&](const Job& job) { return job.key == key; });
+    if (queued == jobs_.end() || queued == jobs_.begin()) return;
+    Job job = std::move(*queued);
+    jobs_.erase(queued);
+    jobs_.push_front(std::move(job));
+}
+
 void SpriteRasters::adopt(Finished finished) {
     requested_.erase(finished.key);
+    const bool ahead = ahead_.erase(finished.key) > 0;
     const auto& [file, width, height] = finished.key;
     if (Raster* known = find(file, width, height)) {
         // Asked for again for its pixels: the raster there stays, it gains them.
@@ -172,7 +280,7 @@ void SpriteRasters::adopt(Finished finished) {
         return;
     }
     TexturePtr texture;
-    if (finished.surface) texture.reset(SDL_CreateTextureFromSurface(renderer_, finished.surface.get()));
+    if (finished.raster.surface) texture.reset(SDL_CreateTextureFromSurface(renderer_, finished.raster.surface.get()));
     if (!texture) {
         if (failed_.insert(file).second)
             Log::error("sprite: cannot load " + file.string() + ": " +
@@ -182,8 +290,8 @@ void SpriteRasters::adopt(Finished finished) {
     }
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
     auto& list = rasters_[file];
-    list.push_back(Raster{std::move(texture), width, height, finished.opaque, frame_, std::move(finished.pixels),
-                          finished.radius});
+    list.push_back(Raster{std::move(texture), width, height, finished.opaque, std::move(finished.opaqueBands), frame_,
+                          std::move(finished.pixels), finished.radius, ahead});
 }
 
 void SpriteRasters::drain() {
@@ -242,6 +350,14 @@ SpriteRasters::Raster* SpriteRasters::smallestCovering(const std::filesystem::pa
     });
 }
 
+// The largest raster at most a fifth smaller than the size each way.
+SpriteRasters::Raster* SpriteRasters::slightlySmaller(const std::filesystem::path& file, int width, int height) {
+    return best(file, [&](const Raster& r) {
+        const bool near = r.width * 5 >= width * 4 && r.height * 5 >= height * 4;
+        return near ? -static_cast<long long>(r.width) * r.height + (1LL << 40) : -1LL;
+    });
+}
+
 SpriteRasters::Raster* SpriteRasters::closest(const std::filesystem::path& file, int width, int height) {
     return best(file, [&](const Raster& r) {
         return std::abs(static_cast<long long>(r.width) * r.height - static_cast<long long>(width) * height);
@@ -263,19 +379,24 @@ void SpriteRasters::prepare(const std::filesystem::path& file, int width, int he
     width = clampSide(width);
     height = clampSide(height);
     Key key{file, width, height};
-    sizesThisFrame_.insert(key);
+    const auto before = sizesLastFrame_.find(key);
+    const int frames = (sizesThisFrame_[key] = before == sizesLastFrame_.end() ? 1 : before->second + 1);
     if (Raster* raster = find(file, width, height)) {
         raster->lastUsed = frame_;
         if (turned && !raster->pixels && !pixelsRequested_.count(key)) request(key, true, false);
         return;
     }
-    if (requested_.count(key)) return;
+    if (requested_.count(key)) {
+        if (shows) hurry(key);
+        return;
+    }
     const auto known = rasters_.find(file);
     const bool none = (known == rasters_.end() || known->second.empty()) &&
                       std::none_of(requested_.begin(), requested_.end(),
                                    [&](const Key& k) { return std::get<0>(k) == file; });
-    // A size seen last frame too has settled; so has the first size a file is drawn at.
-    if (none || sizesLastFrame_.count(key)) {
+    // A size held for a few frames has settled (an animation that turns slowly at its end, as an
+    // overshoot does, is not taken for it); so has the first size a file is drawn at.
+    if (none || frames >= kSettledFrames) {
         request(key, turned, shows);
         return;
     }
@@ -283,8 +404,34 @@ void SpriteRasters::prepare(const std::filesystem::path& file, int width, int he
         larger->lastUsed = frame_;
         return;
     }
+    if (Raster* near = slightlySmaller(file, width, height)) {
+        near->lastUsed = frame_;
+        return;
+    }
     if (!onItsWay(file, width, height))
         request({file, std::min(width * 5 / 4 + 1, kMaxSide), std::min(height * 5 / 4 + 1, kMaxSide)}, turned, shows);
+}
+
+void SpriteRasters::prepareAhead(const std::filesystem::path& file, int width, int height) {
+    if (failed_.count(file)) return;
+    const Key key{file, clampSide(width), clampSide(height)};
+    if (Raster* raster = find(file, std::get<1>(key), std::get<2>(key))) {
+        raster->ahead = true;
+        return;
+    }
+    ahead_.insert(key);
+    if (!requested_.count(key)) request(key, false, false);
+}
+
+void SpriteRasters::sceneEntered() {
+    ahead_.clear();
+    for (auto& [file, list] : rasters_)
+        for (auto& raster : list) raster.ahead = false;
+    {
+        std::lock_guard lock(mutex_);
+        tidyWanted_ = true;
+    }
+    jobAdded_.notify_one();
 }
 
 const SpriteRasters::Raster* SpriteRasters::forDrawing(const std::filesystem::path& file, int width, int height,
@@ -309,12 +456,14 @@ const SpriteRasters::Raster* SpriteRasters::forDrawing(const std::filesystem::pa
         return other;
     }
     const Key key{file, width, height};
+    if (requested_.count(key)) hurry(key);
     if (!requested_.count(key)) {
         const auto larger = std::find_if(requested_.begin(), requested_.end(), [&](const Key& k) {
             return std::get<0>(k) == file && std::get<1>(k) >= width && std::get<2>(k) >= height;
         });
         if (larger != requested_.end()) {
             const Key wanted = *larger;
+            hurry(wanted);
             waitFor(wanted);
             if (Raster* raster = find(file, std::get<1>(wanted), std::get<2>(wanted))) {
                 raster->lastUsed = frame_;
@@ -342,7 +491,7 @@ void SpriteRasters::endFrame(std::uint64_t keepFrames) {
         // is there); one not drawn keeps its rasters for a while.
         const bool drawn = std::any_of(list.begin(), list.end(), [&](const Raster& r) { return r.lastUsed == frame_; });
         const std::uint64_t keep = drawn ? 0 : keepFrames;
-        std::erase_if(list, [&](const Raster& r) { return frame_ - r.lastUsed > keep; });
+        std::erase_if(list, [&](const Raster& r) { return !r.ahead && frame_ - r.lastUsed > keep; });
         it = list.empty() ? rasters_.erase(it) : std::next(it);
     }
 }

@@ -2,6 +2,8 @@
 
 #include "engine/sdl/SdlPtrs.h"
 
+#include <SDL_rect.h>
+
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -25,8 +27,13 @@ namespace engine::sdl {
 // a raster it must show and that is not there yet.
 //
 // While a sprite's size changes from frame to frame (a scale animation) a raster at least as large is drawn
-// scaled down, and a growing one is asked for a quarter larger than drawn so it is not made again every
-// frame. A raster not drawn for a while is dropped, so memory follows what is on screen.
+// scaled down, or one at most a fifth smaller scaled up (a pop-in's overshoot is not worth a raster of its
+// own); past that a growing one is asked for a quarter larger than drawn so it is not made again every
+// frame. A size is rasterised once it has held for a few frames. A raster not drawn for a while is
+// dropped, so memory follows what is on screen.
+//
+// The rasters of a scene about to come in can be asked for ahead, while the scene before is still shown
+// (its leave animation): they are kept until the next scene's first frame, which keeps those it draws.
 class SpriteRasters {
 public:
     struct Raster {
@@ -34,13 +41,19 @@ public:
         int width = 0;
         int height = 0;
         bool opaque = false;  // every pixel fully opaque: drawn without blending when nothing fades it
+        // Rectangles of fully opaque pixels, in raster pixels: the widest band through the middle row and
+        // the tallest through the middle column (a rounded panel's body less its corners); empty when its
+        // middle shows through.
+        std::vector<SDL_Rect> opaqueBands;
         std::uint64_t lastUsed = 0;
         // For a sprite drawn turned: its pixels (ARGB8888) and how far from the centre any of them shows.
         SurfacePtr pixels;
         float radius = 0.0f;
+        bool ahead = false;  // made for the scene coming in, kept until its first frame
     };
 
     static constexpr int kMaxSide = 4096;
+    static constexpr int kSettledFrames = 3;  // frames a changing sprite's size must hold to get a raster
 
     explicit SpriteRasters(SDL_Renderer* renderer);
     ~SpriteRasters();  // the workers finish the raster at hand and stop
@@ -55,6 +68,12 @@ public:
     // A turned sprite's raster also keeps its pixels (asked for again when it lacks them). What shows now
     // is made before what is out of view.
     void prepare(const std::filesystem::path& file, int width, int height, bool turned, bool shows);
+    // A scene about to come in will draw the file at a pixel size: its raster is made after what the frames
+    // ask for, and kept until the next scene's first frame.
+    void prepareAhead(const std::filesystem::path& file, int width, int height);
+    // The next scene's first frame has asked for its sprites: what was made ahead and not asked for goes at
+    // the frame's end, as any raster not drawn.
+    void sceneEntered();
     // The raster of exactly this size, if there is one (nothing is asked for).
     const Raster* peek(const std::filesystem::path& file, int width, int height) const;
     // The raster to draw the file with at a pixel size, waiting for it when nothing of the file can be
@@ -77,10 +96,19 @@ private:
         Key key;
         bool keepPixels = false;
     };
+    // A raster's pixels, and the surface that owns them when they are another's (converted where they lie).
+    struct Pixels {
+        SurfacePtr storage;  // goes after the surface that shows its pixels
+        SurfacePtr surface;
+    };
+    static Pixels inWindowOrder(SurfacePtr surface, std::string& error);
+    static Pixels rasterise(const std::filesystem::path& file, int width, int height, std::string& error);
+
     struct Finished {
         Key key;
-        SurfacePtr surface;  // null: the file did not load
+        Pixels raster;  // no surface: the file did not load
         bool opaque = false;
+        std::vector<SDL_Rect> opaqueBands;
         SurfacePtr pixels;   // when asked to keep them
         float radius = 0.0f;
         std::string error;
@@ -88,11 +116,14 @@ private:
     };
 
     void request(const Key& key, bool keepPixels, bool first);
+    // A raster asked for and not yet started is made before the others (it shows now).
+    void hurry(const Key& key);
     void work();
     template <class Score> Raster* best(const std::filesystem::path& file, Score score);
     Raster* find(const std::filesystem::path& file, int width, int height);
     Raster* smallestCovering(const std::filesystem::path& file, int width, int height);
     Raster* closest(const std::filesystem::path& file, int width, int height);
+    Raster* slightlySmaller(const std::filesystem::path& file, int width, int height);
     bool onItsWay(const std::filesystem::path& file, int width, int height) const;
     void adopt(Finished finished);
     void waitFor(const Key& key);
@@ -103,21 +134,23 @@ private:
     std::uint64_t frame_ = 0;
     std::map<std::filesystem::path, std::vector<Raster>> rasters_;
     std::set<std::filesystem::path> failed_;
-    std::set<Key> sizesLastFrame_;
-    std::set<Key> sizesThisFrame_;
+    std::map<Key, int> sizesLastFrame_;  // the sizes drawn last frame, and for how many frames in a row
+    std::map<Key, int> sizesThisFrame_;
+    std::set<Key> ahead_;  // asked for ahead and not yet adopted
     std::set<Key> requested_;  // asked for and not yet adopted
-    std::set<Key> pixelsRequested_;
-    std::vector<std::filesystem::path> arrived_;  // files that got a raster since the frame began  // asked for again with their pixels kept
+    std::set<Key> pixelsRequested_;  // asked for again with their pixels kept
+    std::vector<std::filesystem::path> arrived_;  // files that got a raster since the frame began
 
     // Shared with the workers.
     mutable std::mutex mutex_;
     std::condition_variable jobAdded_;
     std::condition_variable jobDone_;
-    static constexpr std::size_t kMaxHeldPixels = 8'000'000;
+    static constexpr std::size_t kMaxHeldPixels = 3'000'000;
     std::size_t heldPixels_ = 0;  // of the rasters being made or made and not yet textures
     std::deque<Job> jobs_;
     std::vector<Finished> finished_;
     bool stopping_ = false;
+    bool tidyWanted_ = false;  // a scene has gone: free memory is given back once no raster is in the making
     std::vector<std::thread> workers_;  // last: they stop before the rest goes
 };
 
