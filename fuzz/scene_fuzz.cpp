@@ -11,7 +11,7 @@
 
 namespace {
 
-std::size_t countObjects(const engine::ObjectSpec& blueprint) {
+std::size_t countObjects(const engine::ObjectBlueprint& blueprint) {
     std::size_t count = 1;
     for (const auto& child : blueprint.children) count += countObjects(child);
     return count;

@@ -106,9 +106,9 @@ GameObject& Engine::createObject(const std::string& name, GameObject* parent) {
     return ref;
 }
 
-GameObject* Engine::instantiate(const ObjectSpec& blueprint, GameObject* parent) {
+GameObject* Engine::instantiate(const ObjectBlueprint& blueprint, GameObject* parent) {
     // Build the whole tree first, then wake it, so awake sees its children.
-    std::function<GameObject&(const ObjectSpec&, GameObject*)> build = [&](const ObjectSpec& s,
+    std::function<GameObject&(const ObjectBlueprint&, GameObject*)> build = [&](const ObjectBlueprint& s,
                                                                            GameObject* p) -> GameObject& {
         GameObject& object = createObject(s.name, p);
         object.localPosition_ = s.position;
@@ -515,11 +515,11 @@ void Engine::prepareScene(const std::string& name) {
     // nothing of the scene runs.
     DrawList coming;
     CanvasScaler canvas;
-    std::function<void(const ObjectSpec&, Vec2)> walk = [&](const ObjectSpec& spec, Vec2 scale) {
-        if (!spec.active) return;
-        scale = {scale.x * std::abs(spec.scale.x), scale.y * std::abs(spec.scale.y)};
+    std::function<void(const ObjectBlueprint&, Vec2)> walk = [&](const ObjectBlueprint& object, Vec2 scale) {
+        if (!object.active) return;
+        scale = {scale.x * std::abs(object.scale.x), scale.y * std::abs(object.scale.y)};
         if (scale.x == 0.0f || scale.y == 0.0f) return;
-        for (const auto& c : spec.components) {
+        for (const auto& c : object.components) {
             if (c.type == "CanvasScaler") {
                 canvas.configure(c.properties);
             } else if (c.type == "Image") {
@@ -531,7 +531,7 @@ void Engine::prepareScene(const std::string& name) {
                                                         0.0f});
             }
         }
-        for (const auto& child : spec.children) walk(child, scale);
+        for (const auto& child : object.children) walk(child, scale);
     };
     for (const auto& root : blueprint->roots) walk(root, {1.0f, 1.0f});
     coming.uiScale = uiScaleFor(platform_.screenWidth, platform_.screenHeight, canvas.referenceResolution(),
@@ -555,11 +555,11 @@ void Engine::performSceneLoad(const std::string& name) {
     // frozen. It comes back fresh, as it was read from its file, and takes input again.
     const std::string back = activeScene_;
     Log::error("scene " + name + " could not be loaded; " + back + " comes back");
-    const SceneSpec again = *activeBlueprint_;
+    const SceneBlueprint again = *activeBlueprint_;
     enterScene(back, again);
 }
 
-void Engine::enterScene(const std::string& name, const SceneSpec& blueprint) {
+void Engine::enterScene(const std::string& name, const SceneBlueprint& blueprint) {
     // End the old scene: its objects, their delayed calls, and tweens that belonged to it.
     auto old = std::move(roots_);
     roots_.clear();

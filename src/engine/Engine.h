@@ -93,7 +93,7 @@ public:
 
     // Objects.
     GameObject& createObject(const std::string& name, GameObject* parent = nullptr);
-    GameObject* instantiate(const ObjectSpec& blueprint, GameObject* parent);
+    GameObject* instantiate(const ObjectBlueprint& blueprint, GameObject* parent);
     void destroy(GameObject& object);
     void makePersistent(GameObject& object);
     bool isPersistent(const GameObject& object) const;
@@ -154,7 +154,7 @@ private:
     void runDelayedCalls();
     void processDestroys();
     void performSceneLoad(const std::string& name);
-    void enterScene(const std::string& name, const SceneSpec& blueprint);
+    void enterScene(const std::string& name, const SceneBlueprint& blueprint);
     void awakeObject(GameObject& object);
     void collectDraw(const GameObject& object, DrawList& list) const;  // the object's own components
     // After the updates: when the visible area has changed since the last frame (a resize, a new fit), moves
@@ -179,7 +179,7 @@ private:
     std::string activeScene_;
     std::optional<std::string> pendingScene_;
     std::vector<std::string> loadHistory_;
-    std::optional<SceneSpec> activeBlueprint_;  // the active scene as read, to bring it back after a failed load
+    std::optional<SceneBlueprint> activeBlueprint_;  // the active scene as read, to bring it back after a failed load
     unsigned generation_ = 0;
 
     struct DelayedCall {

@@ -17,7 +17,7 @@ struct Cache {
     std::map<std::string, std::optional<std::filesystem::path>> files;
     std::map<std::string, std::shared_ptr<const Sprite>> sprites;
     std::map<std::string, std::shared_ptr<const AudioClip>> clips;
-    std::map<std::string, std::shared_ptr<const ObjectSpec>> templates;
+    std::map<std::string, std::shared_ptr<const ObjectBlueprint>> templates;
     std::set<std::string> templatesLoading;  // templates being read, to find ones that place themselves
 };
 
@@ -139,7 +139,7 @@ std::shared_ptr<const AudioClip> Resources::loadAudio(const std::string& path) {
     return clip;
 }
 
-std::shared_ptr<const ObjectSpec> Resources::loadTemplate(const std::string& path) {
+std::shared_ptr<const ObjectBlueprint> Resources::loadTemplate(const std::string& path) {
     auto& templates = cache().templates;
     const std::string key = lower(path);
     if (auto found = templates.find(key); found != templates.end()) return found->second;
@@ -149,13 +149,13 @@ std::shared_ptr<const ObjectSpec> Resources::loadTemplate(const std::string& pat
         Log::error("template " + path + " places itself; that placement is left out");
         return nullptr;
     }
-    std::shared_ptr<const ObjectSpec> blueprint;
+    std::shared_ptr<const ObjectBlueprint> blueprint;
     if (auto file = resolve(path, {".xml"})) {
         if (auto text = readFile(*file)) {
             loading.insert(key);
             auto parsed = SceneFile::parseTemplate(*text, path);
             loading.erase(key);
-            if (parsed) blueprint = std::make_shared<const ObjectSpec>(std::move(*parsed));
+            if (parsed) blueprint = std::make_shared<const ObjectBlueprint>(std::move(*parsed));
         }
     } else {
         Log::error("template not found: " + path);
@@ -164,7 +164,7 @@ std::shared_ptr<const ObjectSpec> Resources::loadTemplate(const std::string& pat
     return blueprint;
 }
 
-std::optional<SceneSpec> Resources::loadScene(const std::string& name) {
+std::optional<SceneBlueprint> Resources::loadScene(const std::string& name) {
     const auto file = resolve("Scenes/" + name, {".xml"});
     if (!file) {
         Log::error("scene not found: " + name);

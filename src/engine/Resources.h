@@ -30,8 +30,8 @@ public:
     static std::optional<std::string> loadText(const std::string& path);
     static std::shared_ptr<const Sprite> loadSprite(const std::string& path);
     static std::shared_ptr<const AudioClip> loadAudio(const std::string& path);
-    static std::shared_ptr<const ObjectSpec> loadTemplate(const std::string& path);
-    static std::optional<SceneSpec> loadScene(const std::string& name);
+    static std::shared_ptr<const ObjectBlueprint> loadTemplate(const std::string& path);
+    static std::optional<SceneBlueprint> loadScene(const std::string& name);
     // Forgets cached lookups (after the resource folder changes).
     static void clearCache();
 };

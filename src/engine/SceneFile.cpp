@@ -39,20 +39,20 @@ struct Reading {
     }
 };
 
-std::size_t objectCount(const ObjectSpec& blueprint) {
+std::size_t objectCount(const ObjectBlueprint& blueprint) {
     std::size_t count = 1;
     for (const auto& child : blueprint.children) count += objectCount(child);
     return count;
 }
 
-std::optional<ObjectSpec> readObject(const pugi::xml_node& node, Reading& reading, int depth) {
+std::optional<ObjectBlueprint> readObject(const pugi::xml_node& node, Reading& reading, int depth) {
     const std::string& source = reading.source;
-    ObjectSpec blueprint;
+    ObjectBlueprint blueprint;
     // <object template="Prefabs/X">: starts from the template's object; the element's own attributes,
     // components and children come on top (components and children after the template's).
     if (auto templatePath = node.attribute("template")) {
         const std::string path = templatePath.as_string();
-        std::shared_ptr<const ObjectSpec> placed;
+        std::shared_ptr<const ObjectBlueprint> placed;
         if (templateNesting < kMaxTemplateNesting) {
             ++templateNesting;
             placed = Resources::loadTemplate(path);
@@ -87,7 +87,7 @@ std::optional<ObjectSpec> readObject(const pugi::xml_node& node, Reading& readin
     for (auto child : node.children()) {
         const std::string tag = child.name();
         if (tag == "component") {
-            ComponentSpec component;
+            ComponentBlueprint component;
             for (auto attribute : child.attributes()) {
                 if (std::string(attribute.name()) == "type")
                     component.type = attribute.as_string();
@@ -107,8 +107,8 @@ std::optional<ObjectSpec> readObject(const pugi::xml_node& node, Reading& readin
                 reading.depthCut = true;
                 continue;
             }
-            if (auto childSpec = readObject(child, reading, depth + 1))
-                blueprint.children.push_back(std::move(*childSpec));
+            if (auto childBlueprint = readObject(child, reading, depth + 1))
+                blueprint.children.push_back(std::move(*childBlueprint));
         }
     }
     return blueprint;
@@ -126,7 +126,7 @@ bool parseDocument(pugi::xml_document& document, const std::string& xml, const s
 
 } // namespace
 
-std::optional<SceneSpec> SceneFile::parseScene(const std::string& xml, const std::string& source) {
+std::optional<SceneBlueprint> SceneFile::parseScene(const std::string& xml, const std::string& source) {
     pugi::xml_document document;
     if (!parseDocument(document, xml, source)) return std::nullopt;
     const auto root = document.child("scene");
@@ -134,7 +134,7 @@ std::optional<SceneSpec> SceneFile::parseScene(const std::string& xml, const std
         Log::error(source + ": no <scene> element");
         return std::nullopt;
     }
-    SceneSpec scene;
+    SceneBlueprint scene;
     scene.name = root.attribute("name").as_string();
     Reading reading{source};
     for (auto node : root.children("object"))
@@ -142,7 +142,7 @@ std::optional<SceneSpec> SceneFile::parseScene(const std::string& xml, const std
     return scene;
 }
 
-std::optional<ObjectSpec> SceneFile::parseTemplate(const std::string& xml, const std::string& source) {
+std::optional<ObjectBlueprint> SceneFile::parseTemplate(const std::string& xml, const std::string& source) {
     pugi::xml_document document;
     if (!parseDocument(document, xml, source)) return std::nullopt;
     pugi::xml_node node = document.child("template").child("object");

@@ -12,7 +12,7 @@ class GameObject;
 class Input;
 class Line;
 class ParticleEffect;
-struct ObjectSpec;
+struct ObjectBlueprint;
 } // namespace engine
 
 class CDrawLine;
@@ -64,7 +64,7 @@ public:
     engine::Vec3 m_vecMousePos{};
     int m_nKakusuu = 0;
     int m_nWriteCount = 0;
-    std::shared_ptr<const engine::ObjectSpec> DrawLineObject;
+    std::shared_ptr<const engine::ObjectBlueprint> DrawLineObject;
     std::weak_ptr<engine::Component> m_WritePracticeManager;
 
 private:

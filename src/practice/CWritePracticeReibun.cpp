@@ -35,7 +35,7 @@ std::string CWritePracticeReibun::YomiText(const std::string& strKanjiText, cons
 }
 
 void CWritePracticeReibun::FillRow(engine::GameObject& row, const CKanjiQuestionStruct& sentence,
-                                   const std::string& strKanji, const engine::ObjectSpec& pieceTemplate) {
+                                   const std::string& strKanji, const engine::ObjectBlueprint& pieceTemplate) {
     for (const auto& piece : row.children()) engine::GameObject::destroy(*piece);
 
     const std::size_t count = std::min(sentence.m_strKanji.size(), sentence.m_strKanjiYomi.size());

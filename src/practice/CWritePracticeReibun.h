@@ -4,7 +4,7 @@
 
 namespace engine {
 class GameObject;
-struct ObjectSpec;
+struct ObjectBlueprint;
 } // namespace engine
 
 class CKanjiQuestionStruct;
@@ -30,5 +30,5 @@ public:
     static std::string YomiText(const std::string& strKanjiText, const std::string& strYomi);
     // Replaces the row's pieces with the sentence's (the old ones go at the end of the frame).
     static void FillRow(engine::GameObject& row, const CKanjiQuestionStruct& sentence, const std::string& strKanji,
-                        const engine::ObjectSpec& pieceTemplate);
+                        const engine::ObjectBlueprint& pieceTemplate);
 };

@@ -49,7 +49,7 @@ float CSentenceRow::FitScale(float fWidth, float fMaxWidth) {
 }
 
 float CSentenceRow::Fill(engine::GameObject& row, const CKanjiQuestionStruct& sentence, const std::string& strKanji,
-                             const engine::ObjectSpec& pieceTemplate, Sizes sizes, float fMaxWidth) {
+                             const engine::ObjectBlueprint& pieceTemplate, Sizes sizes, float fMaxWidth) {
     for (const auto& piece : row.children()) engine::GameObject::destroy(*piece);
 
     const std::size_t count = std::min(sentence.m_strKanji.size(), sentence.m_strKanjiYomi.size());

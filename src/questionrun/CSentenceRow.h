@@ -8,7 +8,7 @@ class CKanjiQuestionStruct;
 
 namespace engine {
 class GameObject;
-struct ObjectSpec;
+struct ObjectBlueprint;
 } // namespace engine
 
 // One example sentence laid out as a row of pieces for a reading question and for the result screen's details:
@@ -44,5 +44,5 @@ public:
     // moves the row to x -width/2, keeping its y and z. A row wider than fMaxWidth (when above 0) is scaled down
     // to that width, readings and all, so a long sentence stays inside its band. Returns the row's unscaled width.
     static float Fill(engine::GameObject& row, const CKanjiQuestionStruct& sentence, const std::string& strKanji,
-                      const engine::ObjectSpec& pieceTemplate, Sizes sizes, float fMaxWidth = 0.0f);
+                      const engine::ObjectBlueprint& pieceTemplate, Sizes sizes, float fMaxWidth = 0.0f);
 };

@@ -19,19 +19,19 @@ using namespace engine;
 
 namespace {
 
-std::size_t countObjects(const ObjectSpec& blueprint) {
+std::size_t countObjects(const ObjectBlueprint& blueprint) {
     std::size_t count = 1;
     for (const auto& child : blueprint.children) count += countObjects(child);
     return count;
 }
 
-std::size_t countObjects(const SceneSpec& scene) {
+std::size_t countObjects(const SceneBlueprint& scene) {
     std::size_t count = 0;
     for (const auto& root : scene.roots) count += countObjects(root);
     return count;
 }
 
-int depthOf(const ObjectSpec& blueprint) {
+int depthOf(const ObjectBlueprint& blueprint) {
     int deepest = 0;
     for (const auto& child : blueprint.children) deepest = std::max(deepest, depthOf(child));
     return deepest + 1;

@@ -27,7 +27,7 @@ CKanjiQuestionStruct Sentence(std::vector<std::pair<std::string, std::string>> p
 }
 
 // A piece template of the shape the panel relies on, with a third text that is left alone.
-engine::ObjectSpec PieceTemplate() {
+engine::ObjectBlueprint PieceTemplate() {
     auto blueprint = engine::SceneFile::parseTemplate(R"(<template><object name="MojiPanel">
         <object name="Kanji"><component type="Text" fontSize="40"/></object>
         <object name="Yomi"><component type="Text" fontSize="20"/></object>
