@@ -508,7 +508,9 @@ bool Engine::loadSceneNow(const std::string& name) {
 
 void Engine::prepareScene(const std::string& name) {
     if (!renderer_) return;
-    const auto blueprint = Resources::loadScene(name);
+    preparedName_ = name;
+    preparedBlueprint_ = Resources::loadScene(name);
+    const auto& blueprint = preparedBlueprint_;
     if (!blueprint) return;  // the load itself reports it
     // The file's images at their sizes, as the scene's first frames draw them before its scripts move
     // anything: only the Image and CanvasScaler components are made (configured, never attached), so
@@ -541,7 +543,8 @@ void Engine::prepareScene(const std::string& name) {
 }
 
 void Engine::performSceneLoad(const std::string& name) {
-    auto blueprint = Resources::loadScene(name);
+    auto blueprint = preparedBlueprint_ && preparedName_ == name ? std::move(preparedBlueprint_) : Resources::loadScene(name);
+    preparedBlueprint_.reset();
     if (blueprint) {
         enterScene(name, *blueprint);
         activeBlueprint_ = std::move(blueprint);

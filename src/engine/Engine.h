@@ -180,6 +180,9 @@ private:
     std::optional<std::string> pendingScene_;
     std::vector<std::string> loadHistory_;
     std::optional<SceneBlueprint> activeBlueprint_;  // the active scene as read, to bring it back after a failed load
+    // The scene told to come next, as read for it, so that loading it does not read its file again.
+    std::string preparedName_;
+    std::optional<SceneBlueprint> preparedBlueprint_;
     unsigned generation_ = 0;
 
     struct DelayedCall {

@@ -36,8 +36,7 @@ PixelRect placeWindow(PixelRect usable, FrameBorders borders) {
     return {left + std::max(0, borders.left), top + std::max(0, borders.top), inside.width, inside.height};
 }
 
-PointerPosition windowPointToCanvas(PointerPosition point, PixelSize windowPoints, PixelSize outputPixels,
-                                    PixelRect viewport) {
+Vec2 windowPointToCanvas(Vec2 point, PixelSize windowPoints, PixelSize outputPixels, PixelRect viewport) {
     const float sx = windowPoints.width > 0 && outputPixels.width > 0
                          ? static_cast<float>(outputPixels.width) / static_cast<float>(windowPoints.width)
                          : 1.0f;

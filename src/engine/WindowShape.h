@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/Math.h"
+
 namespace engine {
 
 struct PixelRect {
@@ -43,11 +45,6 @@ PixelRect placeWindow(PixelRect usable, FrameBorders borders);
 // pixels of the drawable output (window points times the output's pixels per point, which is 2 on a HiDPI
 // screen that scales), less the offset of the canvas's part of the output. Positions beyond the canvas (on a
 // bar) lie outside 0..viewport size.
-struct PointerPosition {
-    float x = 0.0f;
-    float y = 0.0f;
-};
-PointerPosition windowPointToCanvas(PointerPosition point, PixelSize windowPoints, PixelSize outputPixels,
-                                    PixelRect viewport);
+Vec2 windowPointToCanvas(Vec2 point, PixelSize windowPoints, PixelSize outputPixels, PixelRect viewport);
 
 } // namespace engine

@@ -87,8 +87,8 @@ TEST(WindowShapeTest, PointerPositionsInWindowPointsLandOnTheCanvasInOutputPixel
         const char* what;
         engine::PixelSize points;
         engine::PixelSize pixels;
-        engine::PointerPosition in;
-        engine::PointerPosition canvas;
+        engine::Vec2 in;
+        engine::Vec2 canvas;
     };
     // The viewport is where the window places the canvas: canvasViewport of the output's pixel size.
     const Case cases[] = {
@@ -104,7 +104,7 @@ TEST(WindowShapeTest, PointerPositionsInWindowPointsLandOnTheCanvasInOutputPixel
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const engine::PixelRect viewport = engine::canvasViewport(c.pixels.width, c.pixels.height);
-        const engine::PointerPosition p = engine::windowPointToCanvas(c.in, c.points, c.pixels, viewport);
+        const engine::Vec2 p = engine::windowPointToCanvas(c.in, c.points, c.pixels, viewport);
         EXPECT_FLOAT_EQ(p.x, c.canvas.x);
         EXPECT_FLOAT_EQ(p.y, c.canvas.y);
     }

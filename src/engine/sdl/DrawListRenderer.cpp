@@ -897,13 +897,18 @@ struct DrawListRenderer::State {
     // show now).
     void prepareSprites(const DrawList& list) {
         const PixelBox canvasBox{0, 0, viewport.w, viewport.h};
+        forEachSprite(list, [&](const DrawCommand& command, const DrawImage& image, int width, int height) {
+            const bool shows = image.color.a > 0.0f && overlaps(pixelBounds(command, list), canvasBox);
+            sprites.prepare(image.sprite->file, width, height, image.rotation != 0.0f && canvas.direct(), shows);
+        });
+    }
+
+    // Each sprite a list draws, with the pixel size it is drawn at.
+    template <class Visit> static void forEachSprite(const DrawList& list, Visit visit) {
         for (const auto& command : list.commands) {
             const auto* image = std::get_if<DrawImage>(&command);
             if (!image || !image->sprite || image->size.x <= 0.0f || image->size.y <= 0.0f) continue;
-            const bool shows = image->color.a > 0.0f && overlaps(pixelBounds(command, list), canvasBox);
-            sprites.prepare(image->sprite->file, wantedSide(image->size.x * list.uiScale),
-                            wantedSide(image->size.y * list.uiScale), image->rotation != 0.0f && canvas.direct(),
-                            shows);
+            visit(command, *image, wantedSide(image->size.x * list.uiScale), wantedSide(image->size.y * list.uiScale));
         }
     }
 
@@ -1020,12 +1025,9 @@ void DrawListRenderer::render(const DrawList& list) {
 bool DrawListRenderer::draw(const DrawList& list) { return state_->draw(list, false); }
 
 void DrawListRenderer::prepare(const DrawList& coming) {
-    for (const auto& command : coming.commands) {
-        const auto* image = std::get_if<DrawImage>(&command);
-        if (!image || !image->sprite || image->size.x <= 0.0f || image->size.y <= 0.0f) continue;
-        state_->sprites.prepareAhead(image->sprite->file, State::wantedSide(image->size.x * coming.uiScale),
-                                     State::wantedSide(image->size.y * coming.uiScale));
-    }
+    State::forEachSprite(coming, [&](const DrawCommand&, const DrawImage& image, int width, int height) {
+        state_->sprites.prepareAhead(image.sprite->file, width, height);
+    });
 }
 
 void DrawListRenderer::redrawAll() { state_->pictureKept = false; }

@@ -75,23 +75,6 @@ std::vector<SDL_Rect> opaqueBands(SDL_Surface* argb) {
     return bands;
 }
 
-// Whether every pixel of an ARGB8888 surface is fully opaque.
-bool allOpaque(SDL_Surface* argb) {
-    SDL_LockSurface(argb);
-    bool opaque = true;
-    for (int y = 0; y < argb->h && opaque; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(argb->pixels) +
-                                                                 static_cast<std::ptrdiff_t>(y) * argb->pitch);
-        for (int x = 0; x < argb->w; ++x)
-            if ((row[x] >> 24) != 0xFF) {
-                opaque = false;
-                break;
-            }
-    }
-    SDL_UnlockSurface(argb);
-    return opaque;
-}
-
 } // namespace
 
 // The pixels as ARGB8888, the window's own channel order with alpha: SDL's software renderer blends such
@@ -232,8 +215,11 @@ void SpriteRasters::work() {
         done.raster = rasterise(file, width, height, done.error);
         SDL_Surface* made = done.raster.surface.get();
         if (made) {
-            done.opaque = allOpaque(made);
             done.opaqueBands = opaqueBands(made);
+            // Wholly opaque: the band across the middle row reaches every edge.
+            done.opaque = !done.opaqueBands.empty() && done.opaqueBands.front().x == 0 &&
+                          done.opaqueBands.front().y == 0 && done.opaqueBands.front().w == made->w &&
+                          done.opaqueBands.front().h == made->h;
         }
         if (made && job.keepPixels) done.pixels = turningPixels(made, done.radius);
         done.key = std::move(job.key);
@@ -456,8 +442,9 @@ const SpriteRasters::Raster* SpriteRasters::forDrawing(const std::filesystem::pa
         return other;
     }
     const Key key{file, width, height};
-    if (requested_.count(key)) hurry(key);
-    if (!requested_.count(key)) {
+    if (requested_.count(key)) {
+        hurry(key);
+    } else {
         const auto larger = std::find_if(requested_.begin(), requested_.end(), [&](const Key& k) {
             return std::get<0>(k) == file && std::get<1>(k) >= width && std::get<2>(k) >= height;
         });

@@ -181,9 +181,8 @@ FrameInput Window::pollEvents(bool& sizeChanged) {
     int pixelsWide = 0;
     int pixelsHigh = 0;
     outputSize(pixelsWide, pixelsHigh);
-    const PointerPosition canvas = windowPointToCanvas({x_, y_}, {pointsWide, pointsHigh}, {pixelsWide, pixelsHigh},
-                                                       {viewX_, viewY_, viewWidth_, viewHeight_});
-    input.pointerPosition = {canvas.x, canvas.y};
+    input.pointerPosition = windowPointToCanvas({x_, y_}, {pointsWide, pointsHigh}, {pixelsWide, pixelsHigh},
+                                                {viewX_, viewY_, viewWidth_, viewHeight_});
     input.backKeyPressed = back_;
     input.quitRequested = quit_;
     return input;
