@@ -574,9 +574,11 @@ void Engine::enterScene(const std::string& name, const SceneBlueprint& blueprint
     std::erase_if(calls_, [](const DelayedCall& c) { return c.component.expired(); });
     pressedButton_.reset();
     draggedSlider_.reset();
-    canvasReference_ = {720.0f, 1280.0f};
-    canvasMatch_ = 0.5f;
-    canvasExpand_ = false;
+    // A scene without a CanvasScaler has the canvas of one as it comes, as prepareScene assumes too.
+    const CanvasScaler defaults;
+    canvasReference_ = defaults.referenceResolution();
+    canvasMatch_ = defaults.matchWidthOrHeight();
+    canvasExpand_ = defaults.expands();
     parkedFor_ = {};
 
     // What the old scene changed goes to disk now, without waiting for it.

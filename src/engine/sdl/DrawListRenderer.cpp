@@ -6,6 +6,7 @@
 #include "engine/sdl/FontLibrary.h"
 #include "engine/sdl/ImageFile.h"
 #include "engine/sdl/Mesh.h"
+#include "engine/sdl/PixelRows.h"
 #include "engine/sdl/RichText.h"
 #include "engine/sdl/SdlPtrs.h"
 #include "engine/sdl/SpriteRasters.h"
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -277,12 +279,11 @@ private:
         const float c = std::cos(radians(degrees));
         const float s = std::sin(radians(degrees));
         const float reach = radius + 1.5f;
-        const auto* in = static_cast<const std::uint8_t*>(source.pixels);
         const int sw = source.w;
         const int sh = source.h;
         auto texel = [&](int x, int y) -> std::uint32_t {
             if (x < 0 || y < 0 || x >= sw || y >= sh) return 0;
-            return reinterpret_cast<const std::uint32_t*>(in + static_cast<std::ptrdiff_t>(y) * source.pitch)[x];
+            return pixelRow(&source, y)[x];
         };
         for (int y = 0; y < height; ++y) {
             auto* row = reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(out) +
@@ -306,8 +307,8 @@ private:
                 const auto fy = static_cast<std::uint32_t>((v >> 8) & 0xFF);
                 std::uint32_t p00, p01, p10, p11;
                 if (x0 >= 0 && y0 >= 0 && x0 + 1 < sw && y0 + 1 < sh) {
-                    const auto* top = reinterpret_cast<const std::uint32_t*>(in + static_cast<std::ptrdiff_t>(y0) * source.pitch) + x0;
-                    const auto* bottom = reinterpret_cast<const std::uint32_t*>(reinterpret_cast<const std::uint8_t*>(top) + source.pitch);
+                    const std::uint32_t* top = pixelRow(&source, y0) + x0;
+                    const std::uint32_t* bottom = pixelRow(&source, y0 + 1) + x0;
                     p00 = top[0];
                     p01 = top[1];
                     p10 = bottom[0];
@@ -512,23 +513,32 @@ struct DrawListRenderer::State {
             if (radius > 0.0f) add(left, top + radius, left + w, top + h - radius);
             return boxes;
         }
+        // Only a raster copied pixel for pixel: one of another size (a sprite smaller than the smallest
+        // raster) is scaled to the box, and its bands are not where they lie.
         const auto* raster = sprites.peek(image->sprite->file, wantedSide(w), wantedSide(h));
-        if (!raster) return {};
+        if (!raster || raster->width != wantedSide(w) || raster->height != wantedSide(h)) return {};
         for (const auto& band : raster->opaqueBands)
             add(left + static_cast<float>(band.x), top + static_cast<float>(band.y),
                 left + static_cast<float>(band.x + band.w), top + static_cast<float>(band.y + band.h));
         return boxes;
     }
 
+    // The whole pixels a square, upright plain rectangle fills; nothing for a turned or rounded one.
+    std::optional<SDL_FRect> plainFill(const DrawImage& image) const {
+        if (image.rotation != 0.0f || image.cornerRadius * map.scale >= 0.5f) return std::nullopt;
+        const float w = image.size.x * map.scale;
+        const float h = image.size.y * map.scale;
+        const SDL_FPoint centre = map.toPixels(image.centre);
+        return SDL_FRect{std::round(centre.x - w * 0.5f), std::round(centre.y - h * 0.5f), std::round(w), std::round(h)};
+    }
+
     void drawPlainRect(const DrawImage& image) {
         const float w = image.size.x * map.scale;
         const float h = image.size.y * map.scale;
-        if (image.rotation == 0.0f && image.cornerRadius * map.scale < 0.5f) {
+        if (const auto fill = plainFill(image)) {
             // Square and upright: a plain fill, much cheaper than triangles on the software renderer.
-            const SDL_FPoint centre = map.toPixels(image.centre);
             const SDL_Color c = toSdl(image.color);
-            const SDL_FRect rect{std::round(centre.x - w * 0.5f), std::round(centre.y - h * 0.5f), std::round(w),
-                                 std::round(h)};
+            const SDL_FRect rect = *fill;
             SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
             // An opaque fill replaces what is under it: no per-pixel blending.
             if (c.a == 255) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
@@ -858,18 +868,11 @@ struct DrawListRenderer::State {
         for (std::size_t i = 0; i < list.commands.size(); ++i) {
             if (!overlaps(steps.boxes[i], region)) continue;
             const auto* image = std::get_if<DrawImage>(&list.commands[i]);
-            if (!image || image->sprite || image->rotation != 0.0f || toSdl(image->color).a != 255 ||
-                image->cornerRadius * map.scale >= 0.5f)
-                return false;
-            // The rectangle drawPlainRect fills.
-            const float w = image->size.x * map.scale;
-            const float h = image->size.y * map.scale;
-            const SDL_FPoint centre = map.toPixels(image->centre);
-            const float left = std::round(centre.x - w * 0.5f);
-            const float top = std::round(centre.y - h * 0.5f);
-            return left <= static_cast<float>(region.x) && top <= static_cast<float>(region.y) &&
-                   left + std::round(w) >= static_cast<float>(region.x + region.w) &&
-                   top + std::round(h) >= static_cast<float>(region.y + region.h);
+            if (!image || image->sprite || toSdl(image->color).a != 255) return false;
+            const auto fill = plainFill(*image);
+            return fill && fill->x <= static_cast<float>(region.x) && fill->y <= static_cast<float>(region.y) &&
+                   fill->x + fill->w >= static_cast<float>(region.x + region.w) &&
+                   fill->y + fill->h >= static_cast<float>(region.y + region.h);
         }
         return false;
     }
@@ -918,7 +921,7 @@ struct DrawListRenderer::State {
         texts.dropUnused(frame, 0);
         prepareSprites(list);
         sprites.sceneEntered();
-        sprites.endFrame(0);
+        sprites.dropUnused(0);
         lineGroups.clear();
         turnedSprites.dropUnused(frame, 0);
         layer.reset();

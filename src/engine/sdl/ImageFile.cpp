@@ -1,6 +1,7 @@
 #include "engine/sdl/ImageFile.h"
 
 #include "engine/Log.h"
+#include "engine/sdl/PixelRows.h"
 #include "engine/sdl/SdlPtrs.h"
 
 #include <SDL.h>
@@ -20,7 +21,7 @@ bool writePng(const std::filesystem::path& file, std::vector<std::uint32_t> pixe
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), error);
     // Red and blue swapped: the bytes in memory are then R, G, B, A, the order the PNG writer takes without
     // converting the picture into a copy of its own.
-    for (auto& p : pixels) p = (p & 0xFF00FF00u) | ((p & 0xFFu) << 16) | ((p >> 16) & 0xFFu);
+    for (auto& p : pixels) p = swapRedBlue(p);
     SurfacePtr surface{SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width, height, 32, width * 4,
                                                           SDL_PIXELFORMAT_RGBA32)};
     if (!surface) {

@@ -1,6 +1,7 @@
 #include "engine/sdl/SpriteRasters.h"
 
 #include "engine/Log.h"
+#include "engine/sdl/PixelRows.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -33,9 +34,7 @@ std::vector<SDL_Rect> opaqueBands(SDL_Surface* argb) {
     if (w <= 0 || h <= 0) return {};
     SDL_LockSurface(argb);
     auto solid = [&](int x, int y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(argb->pixels) +
-                                                                 static_cast<std::ptrdiff_t>(y) * argb->pitch);
-        return (row[x] >> 24) == 0xFF;
+        return (pixelRow(argb, y)[x] >> 24) == 0xFF;
     };
     std::vector<SDL_Rect> bands;
     const int cx = w / 2;
@@ -87,12 +86,10 @@ SpriteRasters::Pixels SpriteRasters::inWindowOrder(SurfacePtr surface, std::stri
     if (format == SDL_PIXELFORMAT_ARGB8888) return Pixels{.storage = nullptr, .surface = std::move(surface)};
     if ((format == SDL_PIXELFORMAT_ABGR8888 || format == SDL_PIXELFORMAT_XBGR8888) && SDL_LockSurface(surface.get()) == 0) {
         for (int y = 0; y < surface->h; ++y) {
-            auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) +
-                                                         static_cast<std::ptrdiff_t>(y) * surface->pitch);
+            std::uint32_t* row = pixelRow(surface.get(), y);
             for (int x = 0; x < surface->w; ++x) {
-                const std::uint32_t p = row[x];
-                const std::uint32_t alpha = format == SDL_PIXELFORMAT_XBGR8888 ? 0xFF000000u : (p & 0xFF000000u);
-                row[x] = alpha | (p & 0x0000FF00u) | ((p & 0xFFu) << 16) | ((p >> 16) & 0xFFu);
+                const std::uint32_t p = swapRedBlue(row[x]);
+                row[x] = format == SDL_PIXELFORMAT_XBGR8888 ? (p | 0xFF000000u) : p;
             }
         }
         SDL_UnlockSurface(surface.get());
@@ -149,8 +146,7 @@ SurfacePtr turningPixels(SDL_Surface* surface, float& radius) {
     const float cy = static_cast<float>(argb->h) * 0.5f;
     float farthest = 0.0f;
     for (int y = 0; y < argb->h; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(argb->pixels) +
-                                                                 static_cast<std::ptrdiff_t>(y) * argb->pitch);
+        const std::uint32_t* row = pixelRow(argb.get(), y);
         for (int x = 0; x < argb->w; ++x) {
             if ((row[x] >> 24) == 0) continue;
             // The pixel's farthest corner.
@@ -190,7 +186,7 @@ void SpriteRasters::work() {
         // within a budget (one raster always may be made), so a scene's rasters are not all held twice at
         // once when it comes in.
         jobAdded_.wait(lock, [this] {
-            return stopping_ || (!jobs_.empty() && (heldPixels_ == 0 || heldPixels_ < kMaxHeldPixels)) ||
+            return stopping_ || (!jobs_.empty() && heldPixels_ < kMaxHeldPixels) ||
                    (tidyWanted_ && jobs_.empty() && heldPixels_ == 0);
         });
         if (stopping_) return;
@@ -232,7 +228,6 @@ void SpriteRasters::work() {
 
 void SpriteRasters::request(const Key& key, bool keepPixels, bool first) {
     if (!requested_.insert(key).second) return;
-    if (keepPixels) pixelsRequested_.insert(key);
     {
         std::lock_guard lock(mutex_);
         if (first)
@@ -259,7 +254,6 @@ void SpriteRasters::adopt(Finished finished) {
     if (Raster* known = find(file, width, height)) {
         // Asked for again for its pixels: the raster there stays, it gains them.
         if (finished.pixels) {
-            pixelsRequested_.erase(finished.key);
             known->pixels = std::move(finished.pixels);
             known->radius = finished.radius;
         }
@@ -369,7 +363,7 @@ void SpriteRasters::prepare(const std::filesystem::path& file, int width, int he
     const int frames = (sizesThisFrame_[key] = before == sizesLastFrame_.end() ? 1 : before->second + 1);
     if (Raster* raster = find(file, width, height)) {
         raster->lastUsed = frame_;
-        if (turned && !raster->pixels && !pixelsRequested_.count(key)) request(key, true, false);
+        if (turned && !raster->pixels) request(key, true, false);  // nothing when already asked for
         return;
     }
     if (requested_.count(key)) {
@@ -406,7 +400,7 @@ void SpriteRasters::prepareAhead(const std::filesystem::path& file, int width, i
         return;
     }
     ahead_.insert(key);
-    if (!requested_.count(key)) request(key, false, false);
+    request(key, false, false);
 }
 
 void SpriteRasters::sceneEntered() {
@@ -472,6 +466,10 @@ const SpriteRasters::Raster* SpriteRasters::forDrawing(const std::filesystem::pa
 void SpriteRasters::endFrame(std::uint64_t keepFrames) {
     sizesLastFrame_.swap(sizesThisFrame_);
     sizesThisFrame_.clear();
+    dropUnused(keepFrames);
+}
+
+void SpriteRasters::dropUnused(std::uint64_t keepFrames) {
     for (auto it = rasters_.begin(); it != rasters_.end();) {
         auto& list = it->second;
         // A file drawn this frame keeps only the sizes drawn this frame (a stand-in goes once its own size

@@ -82,6 +82,9 @@ public:
     const Raster* forDrawing(const std::filesystem::path& file, int width, int height, bool& exact);
     // A frame has been drawn: its sizes become the last frame's; rasters not used for keepFrames go.
     void endFrame(std::uint64_t keepFrames);
+    // Rasters not used for keepFrames go (a file drawn this frame keeps only the sizes it was drawn at);
+    // those made ahead stay.
+    void dropUnused(std::uint64_t keepFrames);
     // Whether rasters are on their way.
     bool busy() const;
     // Pixels held in textures, for the figures of a test or a log line.
@@ -138,7 +141,6 @@ private:
     std::map<Key, int> sizesThisFrame_;
     std::set<Key> ahead_;  // asked for ahead and not yet adopted
     std::set<Key> requested_;  // asked for and not yet adopted
-    std::set<Key> pixelsRequested_;  // asked for again with their pixels kept
     std::vector<std::filesystem::path> arrived_;  // files that got a raster since the frame began
 
     // Shared with the workers.
