@@ -325,13 +325,15 @@ Vec2 Engine::worldToScreen(Vec2 world) const {
 std::vector<GameObject*> Engine::drawOrder() const {
     constexpr std::size_t kLayers = static_cast<std::size_t>(DrawLayer::Cover) + 1;
     std::array<std::vector<GameObject*>, kLayers> layers;
-    const std::function<void(GameObject&)> visit = [&](GameObject& object) {
+    // Each object draws in its own layer, or in its parent's when it has none of its own.
+    const std::function<void(GameObject&, DrawLayer)> visit = [&](GameObject& object, DrawLayer inherited) {
         if (!object.activeSelf() || object.destroyed()) return;
-        layers[static_cast<std::size_t>(object.drawLayer())].push_back(&object);
-        for (const auto& child : object.children()) visit(*child);
+        const DrawLayer layer = object.ownLayer_ ? object.layer_ : inherited;
+        layers[static_cast<std::size_t>(layer)].push_back(&object);
+        for (const auto& child : object.children()) visit(*child, layer);
     };
     for (const auto* roots : {&roots_, &persistent_})
-        for (const auto& root : *roots) visit(*root);
+        for (const auto& root : *roots) visit(*root, DrawLayer::Screen);
     std::vector<GameObject*> order = std::move(layers[0]);
     for (std::size_t l = 1; l < kLayers; ++l) order.insert(order.end(), layers[l].begin(), layers[l].end());
     return order;

@@ -154,12 +154,6 @@ void GameObject::firePointerDown(const PointerEvent& event) {
     for (auto& listener : listeners) listener(event);
 }
 
-DrawLayer GameObject::drawLayer() const {
-    for (const GameObject* o = this; o; o = o->parent_)
-        if (o->ownLayer_) return o->layer_;
-    return DrawLayer::Screen;
-}
-
 void GameObject::collectTree(std::vector<GameObject*>& out) {
     out.push_back(this);
     for (auto& c : children_) c->collectTree(out);

@@ -63,9 +63,9 @@ public:
     Vec2 localToWorld(Vec2 local) const;
     Vec2 worldToLocal(Vec2 world) const;
 
-    // The object's own layer, or its parent's when it has none of its own (the screen at a root).
+    // The layer the object and its children draw in (those without one of their own); a root without one
+    // draws in the screen's.
     void setDrawLayer(DrawLayer layer) { layer_ = layer; ownLayer_ = true; }
-    DrawLayer drawLayer() const;
 
     GameObject* parent() const { return parent_; }
     // Re-parents; keepWorld keeps the world position (scale and rotation stay local).

@@ -344,10 +344,11 @@ SpriteRasters::Raster* SpriteRasters::closest(const std::filesystem::path& file,
     });
 }
 
-bool SpriteRasters::onItsWay(const std::filesystem::path& file, int width, int height) const {
-    for (const auto& [f, w, h] : requested_)
-        if (f == file && w >= width && h >= height) return true;
-    return false;
+std::optional<SpriteRasters::Key> SpriteRasters::onItsWay(const std::filesystem::path& file, int width,
+                                                           int height) const {
+    for (const auto& key : requested_)
+        if (std::get<0>(key) == file && std::get<1>(key) >= width && std::get<2>(key) >= height) return key;
+    return std::nullopt;
 }
 
 const SpriteRasters::Raster* SpriteRasters::peek(const std::filesystem::path& file, int width, int height) const {
@@ -435,32 +436,22 @@ const SpriteRasters::Raster* SpriteRasters::forDrawing(const std::filesystem::pa
         other->lastUsed = frame_;
         return other;
     }
+    // The raster of this size, or one at least as large already on its way, is made first and waited for.
     const Key key{file, width, height};
-    if (requested_.count(key)) {
-        hurry(key);
-    } else {
-        const auto larger = std::find_if(requested_.begin(), requested_.end(), [&](const Key& k) {
-            return std::get<0>(k) == file && std::get<1>(k) >= width && std::get<2>(k) >= height;
-        });
-        if (larger != requested_.end()) {
-            const Key wanted = *larger;
-            hurry(wanted);
-            waitFor(wanted);
-            if (Raster* raster = find(file, std::get<1>(wanted), std::get<2>(wanted))) {
-                raster->lastUsed = frame_;
-                return raster;
-            }
-            return nullptr;
-        }
-        request(key, false, true);
+    Key wanted = key;
+    if (!requested_.count(key)) {
+        if (const auto larger = onItsWay(file, width, height))
+            wanted = *larger;
+        else
+            request(key, false, true);
     }
-    waitFor(key);
-    if (Raster* raster = find(file, width, height)) {
-        exact = true;
-        raster->lastUsed = frame_;
-        return raster;
-    }
-    return nullptr;
+    hurry(wanted);
+    waitFor(wanted);
+    Raster* raster = find(file, std::get<1>(wanted), std::get<2>(wanted));
+    if (!raster) return nullptr;
+    exact = wanted == key;
+    raster->lastUsed = frame_;
+    return raster;
 }
 
 void SpriteRasters::endFrame(std::uint64_t keepFrames) {

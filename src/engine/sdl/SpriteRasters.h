@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <thread>
 #include <tuple>
@@ -127,7 +128,8 @@ private:
     Raster* smallestCovering(const std::filesystem::path& file, int width, int height);
     Raster* closest(const std::filesystem::path& file, int width, int height);
     Raster* slightlySmaller(const std::filesystem::path& file, int width, int height);
-    bool onItsWay(const std::filesystem::path& file, int width, int height) const;
+    // A raster asked for of the file at least this large, if any.
+    std::optional<Key> onItsWay(const std::filesystem::path& file, int width, int height) const;
     void adopt(Finished finished);
     void waitFor(const Key& key);
     // Makes textures of the finished rasters.
