@@ -14,7 +14,7 @@ gtest_discover_tests(app_shell_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120
 
 # The backend's drawing, text and sound.
 add_executable(sdl_backend_tests "${KANJI_E2E_DIR}/sdl_backend_test.cpp")
-target_link_libraries(sdl_backend_tests PRIVATE engine_sdl GTest::gtest_main)
+target_link_libraries(sdl_backend_tests PRIVATE engine_sdl PkgConfig::SDL2 GTest::gtest_main)
 kanji_set_warnings(sdl_backend_tests)
 target_compile_definitions(sdl_backend_tests PRIVATE E2E_RESOURCES="${KANJI_E2E_DIR}/resources")
 gtest_discover_tests(sdl_backend_tests DISCOVERY_TIMEOUT 60

@@ -8,10 +8,12 @@
 #include "engine/sdl/FontLibrary.h"
 #include "engine/sdl/FontTextMeasurer.h"
 #include "engine/sdl/MixerAudioOutput.h"
+#include "engine/sdl/PixelRows.h"
 #include "engine/sdl/RichText.h"
 #include "engine/sdl/UrlOpener.h"
 #include "engine/sdl/Window.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <random>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -332,6 +335,39 @@ TEST_F(Drawing, ASceneComingInIsRasterisedAheadAndAnOvershootMakesNoRasterOfItsO
     }
     EXPECT_EQ(renderer->rasterPixels(), 160u * 160u);
     EXPECT_GT(red(at(kWidth / 2, kHeight / 2)), 230);
+}
+
+// The translucent fill blended straight into the window's pixels gives what SDL's software renderer gives,
+// to the last bit, in both window formats and at every strength; other formats are left to SDL.
+TEST(BlendFill, MatchesTheSoftwareRenderersFillExactly) {
+    for (const Uint32 format : {SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_ARGB8888}) {
+        const sdl::SurfacePtr bySdl{SDL_CreateRGBSurfaceWithFormat(0, 48, 40, 32, format)};
+        ASSERT_NE(bySdl, nullptr);
+        std::mt19937 random(7);
+        for (int y = 0; y < bySdl->h; ++y)
+            for (int x = 0; x < bySdl->w; ++x) sdl::pixelRow(bySdl.get(), y)[x] = static_cast<std::uint32_t>(random());
+        const sdl::SurfacePtr ours{SDL_DuplicateSurface(bySdl.get())};
+        const SDL_Rect area{3, 5, 40, 30};
+        for (const int alpha : {1, 40, 128, 200, 254}) {
+            const SDL_Color colour{47, 59, 89, static_cast<Uint8>(alpha)};
+            const sdl::RendererPtr renderer{SDL_CreateSoftwareRenderer(bySdl.get())};
+            ASSERT_NE(renderer, nullptr);
+            SDL_SetRenderDrawBlendMode(renderer.get(), SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(renderer.get(), colour.r, colour.g, colour.b, colour.a);
+            SDL_RenderFillRect(renderer.get(), &area);
+            SDL_RenderFlush(renderer.get());
+            ASSERT_TRUE(sdl::blendFill(ours.get(), area, colour));
+        }
+        // An xRGB window's fourth byte carries nothing.
+        const std::uint32_t used = format == SDL_PIXELFORMAT_RGB888 ? 0x00FFFFFFu : 0xFFFFFFFFu;
+        int differ = 0;
+        for (int y = 0; y < bySdl->h; ++y)
+            for (int x = 0; x < bySdl->w; ++x)
+                differ += (sdl::pixelRow(bySdl.get(), y)[x] & used) != (sdl::pixelRow(ours.get(), y)[x] & used);
+        EXPECT_EQ(differ, 0) << SDL_GetPixelFormatName(format);
+    }
+    const sdl::SurfacePtr other{SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ABGR8888)};
+    EXPECT_FALSE(sdl::blendFill(other.get(), SDL_Rect{0, 0, 4, 4}, SDL_Color{0, 0, 0, 128}));
 }
 
 // Only what changed is drawn: a still frame is neither drawn nor presented, a moved square leaves nothing

@@ -398,6 +398,8 @@ public:
     }
 
     bool direct() const { return direct_; }
+    // The window's pixels that the software renderer draws into (null for any other renderer).
+    SDL_Surface* windowPixels() const { return direct_ ? SDL_GetWindowSurface(window_) : nullptr; }
 
 private:
     SDL_Renderer* renderer_;
@@ -532,6 +534,23 @@ struct DrawListRenderer::State {
         return SDL_FRect{std::round(centre.x - w * 0.5f), std::round(centre.y - h * 0.5f), std::round(w), std::round(h)};
     }
 
+    // A translucent fill drawn on the canvas (a dialog's backdrop dims the whole screen) blended straight into
+    // the window's pixels, the same as SDL's software renderer would but several times faster; false when
+    // drawing goes elsewhere or the window's pixels are of another format (SDL draws it then).
+    bool blendFillOnWindow(const SDL_FRect& rect, SDL_Color color) {
+        SDL_Surface* surface = canvas.windowPixels();
+        if (!surface || drawTarget != canvas.target()) return false;
+        SDL_Rect area{static_cast<int>(rect.x), static_cast<int>(rect.y), static_cast<int>(rect.w),
+                      static_cast<int>(rect.h)};
+        if (!SDL_IntersectRect(&area, &clip, &area)) return true;
+        area.x += viewport.x;
+        area.y += viewport.y;
+        const SDL_Rect window{0, 0, surface->w, surface->h};
+        if (!SDL_IntersectRect(&area, &window, &area)) return true;
+        SDL_RenderFlush(renderer);  // what is queued lies under the fill
+        return blendFill(surface, area, color);
+    }
+
     void drawPlainRect(const DrawImage& image) {
         const float w = image.size.x * map.scale;
         const float h = image.size.y * map.scale;
@@ -539,6 +558,7 @@ struct DrawListRenderer::State {
             // Square and upright: a plain fill, much cheaper than triangles on the software renderer.
             const SDL_Color c = toSdl(image.color);
             const SDL_FRect rect = *fill;
+            if (c.a != 255 && blendFillOnWindow(rect, c)) return;
             SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
             // An opaque fill replaces what is under it: no per-pixel blending.
             if (c.a == 255) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
