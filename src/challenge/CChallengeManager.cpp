@@ -1,6 +1,7 @@
 #include "challenge/CChallengeManager.h"
 
 #include "challenge/CGPGSObject.h"
+#include "challenge/GamesAnswers.h"
 #include "challenge/ChallengeTimeText.h"
 #include "data/CKanjiData.h"
 #include "data/TestKinds.h"
@@ -12,6 +13,7 @@
 #include "engine/Ui.h"
 #include "questionrun/QuestionRunDispatch.h"
 #include "questionrun/QuestionRunSteps.h"
+#include "services/ButtonPressScript.h"
 #include "services/CCommonDialgoBox.h"
 #include "services/CSoundManager.h"
 #include "services/CTextManager.h"
@@ -62,20 +64,9 @@ std::string RankFigure(long long nRank) { return nRank >= 1 ? std::to_string(nRa
 // A games-services answer that reaches the run only while it exists and has not begun to leave; one that comes
 // during a button's press waits for the press to end.
 template <class... Args, class F> auto WhileOnScreen(CChallengeManager& manager, F method) {
-    std::weak_ptr<engine::Component> alive = manager.weak_from_this();
-    return button_press::AfterPressOnly<Args...>([alive, method](Args... args) {
-        auto owner = alive.lock();
-        if (!owner) {
-            engine::Log::info(std::string(kWho) + ": a games-services answer after the run was left was dropped");
-            return;
-        }
-        auto* run = static_cast<CChallengeManager*>(owner.get());
-        if (run->Leaving()) {
-            engine::Log::info(std::string(kWho) + ": a games-services answer while leaving was dropped");
-            return;
-        }
-        method(*run, args...);
-    });
+    return challenge::WhileOnScreen<CChallengeManager, Args...>(
+        manager, method, kWho, "a games-services answer after the run was left was dropped",
+        "a games-services answer while leaving was dropped");
 }
 
 } // namespace
@@ -180,12 +171,7 @@ void CChallengeManager::StartCountDown() {
 void CChallengeManager::CountComplete() {
     // A press still due on the count-down screen (its back button) acts there first; the first question comes
     // after it, unless that press is leaving the run.
-    if (button_press::MustWaitForPress()) {
-        button_press::AfterPress(WhileAlive(*this, [this] {
-            if (!m_IsAnimation) CountComplete();
-        }));
-        return;
-    }
+    if (button_press::DeferPastPress(WhileAlive(*this, [this] { if (!m_IsAnimation) CountComplete(); }))) return;
     m_nScreenNumber = ScreenIsTest;
     question_run_steps::EndCountDown(kBottomBarShownY, kWho);
     SetQuestion();
@@ -323,8 +309,8 @@ void CChallengeManager::CheckAnswer() {
 
 void CChallengeManager::QuitInCount() {
     m_IsAnimation = true;
-    engine::Engine::get().prepareScene(kMenuScene);
-    question_run_steps::LeaveCountDown(kWho, WhileAlive(*this, [this] { QuitInCountAnimationComplete(); }));
+    question_run_steps::LeaveCountDown(kMenuScene, kWho,
+                                       WhileAlive(*this, [this] { QuitInCountAnimationComplete(); }));
 }
 
 void CChallengeManager::QuitInCountAnimationComplete() { engine::Engine::get().loadScene(kMenuScene); }
@@ -341,8 +327,8 @@ void CChallengeManager::QuitTest() {
     // Leaving: no further press or back key may act on the run, so the advert manager is asked once.
     m_IsAnimation = true;
     m_bLeaving = true;
-    engine::Engine::get().prepareScene(kMenuScene);
-    question_run_steps::LeaveQuestionScreen(false, kWho, WhileAlive(*this, [this] { ResultOutAnimationComplete(); }));
+    question_run_steps::LeaveQuestionScreen(false, kMenuScene, kWho,
+                                            WhileAlive(*this, [this] { ResultOutAnimationComplete(); }));
 }
 
 void CChallengeManager::onGui(const engine::GuiEvent& event) {
@@ -458,8 +444,7 @@ void CChallengeManager::ResultOutAnimation() {
     // once, and games-services answers no longer act.
     m_IsAnimation = true;
     m_bLeaving = true;
-    engine::Engine::get().prepareScene(kMenuScene);
-    question_run_steps::SlideOutResult(kWho);
+    question_run_steps::SlideOutResult(kMenuScene, kWho);
     if (engine::Tween* ranking = MoveY("RankingButton", -800.0f, 0.3f, kWho))
         ranking->setDelay(0.1f).setEase(engine::Ease::OutBack);
     if (engine::GameObject* icon = FindSceneObject("HighscoreIcon", kWho)) engine::tween::kill(*icon);

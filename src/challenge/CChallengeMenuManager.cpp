@@ -1,6 +1,7 @@
 #include "challenge/CChallengeMenuManager.h"
 
 #include "challenge/CGPGSObject.h"
+#include "challenge/GamesAnswers.h"
 #include "challenge/ChallengeTimeText.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -58,20 +59,11 @@ void MoveY(const char* strName, float fY, float fSeconds, float fDelay, std::opt
     }
 }
 
-// A games-services callback that reaches the menu only while it exists and has not begun to leave; one that
-// comes during a button's press waits for the press to end.
+// A games-services callback that reaches the menu only while it exists and has not begun to leave (dropped
+// silently once the menu has gone); one that comes during a button's press waits for the press to end.
 template <class... Args, class F> auto WhileOnScreen(CChallengeMenuManager& manager, F method) {
-    std::weak_ptr<engine::Component> alive = manager.weak_from_this();
-    return button_press::AfterPressOnly<Args...>([alive, method](Args... args) {
-        auto owner = alive.lock();
-        if (!owner) return;
-        auto* menu = static_cast<CChallengeMenuManager*>(owner.get());
-        if (menu->Leaving()) {
-            engine::Log::info(std::string(kWho) + ": a games-services answer after leaving was dropped");
-            return;
-        }
-        (menu->*method)(args...);
-    });
+    return challenge::WhileOnScreen<CChallengeMenuManager, Args...>(
+        manager, method, kWho, nullptr, "a games-services answer after leaving was dropped");
 }
 
 } // namespace
@@ -217,12 +209,10 @@ void CChallengeMenuManager::GetWorldRankDataCallBack(bool bYomi, std::int64_t lo
 
 void CChallengeMenuManager::DataLoadComplete() {
     // The back button pressed while loading acts first: the boards come in after its press, unless it left.
-    if (button_press::MustWaitForPress()) {
-        button_press::AfterPress(scene_access::WhileAlive(*this, [this] {
-            if (!m_bLeaving) DataLoadComplete();
-        }));
-        return;
-    }
+    const auto again = scene_access::WhileAlive(*this, [this] {
+        if (!m_bLeaving) DataLoadComplete();
+    });
+    if (button_press::DeferPastPress(again)) return;
     m_bAnimation = true;
     MoveY("Loading", -800.0f, 0.3f, 0.0f, engine::Ease::OutBack);
     MoveY("EarthImage", 18.0f, 0.4f, 0.1f, engine::Ease::OutBack);

@@ -92,4 +92,17 @@ std::string removeLastCharacter(std::string_view utf8) {
     return std::string(utf8.substr(0, lastStart));
 }
 
+std::string replaceEvery(std::string_view text, std::string_view what, std::string_view with) {
+    if (what.empty()) return std::string(text);
+    std::string out;
+    std::size_t from = 0;
+    for (std::size_t at = text.find(what); at != std::string_view::npos; at = text.find(what, from)) {
+        out.append(text, from, at - from);
+        out.append(with);
+        from = at + what.size();
+    }
+    out.append(text, from, std::string_view::npos);
+    return out;
+}
+
 } // namespace engine

@@ -26,4 +26,8 @@ std::vector<std::string> splitCharacters(std::string_view utf8);
 // The text without its last whole character ("" stays "").
 std::string removeLastCharacter(std::string_view utf8);
 
+// The text with every occurrence of what, from left to right and not overlapping, replaced by with; the text
+// unchanged when what is empty.
+std::string replaceEvery(std::string_view text, std::string_view what, std::string_view with);
+
 } // namespace engine

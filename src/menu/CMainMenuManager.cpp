@@ -161,7 +161,6 @@ void CMainMenuManager::LeaveForMode(int nButtonNumber) {
     m_nButtonNumber = nButtonNumber;
     if (const char* next = SceneForButton(nButtonNumber)) engine::Engine::get().prepareScene(next);
     MenuOut();
-    m_IsAnimation = true;
 }
 
 void CMainMenuManager::MenuOut() {

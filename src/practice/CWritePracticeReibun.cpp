@@ -6,6 +6,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Ui.h"
+#include "engine/Utf.h"
 
 #include <algorithm>
 
@@ -16,17 +17,7 @@ int CWritePracticeReibun::FirstSentenceOf(const CKanjiYomiQuestionList& bank, in
 }
 
 std::string CWritePracticeReibun::HighlightKanji(const std::string& strPiece, const std::string& strKanji) {
-    if (strKanji.empty()) return strPiece;
-    const std::string wrapped = kHighlightOpen + strKanji + kHighlightClose;
-    std::string out;
-    std::size_t from = 0;
-    for (std::size_t at = strPiece.find(strKanji); at != std::string::npos; at = strPiece.find(strKanji, from)) {
-        out.append(strPiece, from, at - from);
-        out += wrapped;
-        from = at + strKanji.size();
-    }
-    out.append(strPiece, from, std::string::npos);
-    return out;
+    return engine::replaceEvery(strPiece, strKanji, kHighlightOpen + strKanji + kHighlightClose);
 }
 
 std::string CWritePracticeReibun::YomiText(const std::string& strKanjiText, const std::string& strYomi) {

@@ -5,6 +5,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Ui.h"
+#include "engine/Utf.h"
 
 #include <algorithm>
 
@@ -20,16 +21,7 @@ CSentenceRow::Sizes CSentenceRow::QuestionSizes(std::size_t nSentenceLength) {
 }
 
 std::string CSentenceRow::BoxKanji(const std::string& strPiece, const std::string& strKanji) {
-    if (strKanji.empty()) return strPiece;
-    std::string out;
-    std::size_t from = 0;
-    for (std::size_t at = strPiece.find(strKanji); at != std::string::npos; at = strPiece.find(strKanji, from)) {
-        out.append(strPiece, from, at - from);
-        out += kBox;
-        from = at + strKanji.size();
-    }
-    out.append(strPiece, from, std::string::npos);
-    return out;
+    return engine::replaceEvery(strPiece, strKanji, kBox);
 }
 
 std::vector<float> CSentenceRow::PieceCentres(const std::vector<float>& widths, float& total) {

@@ -105,7 +105,8 @@ void EndCountDown(float fBottomBarY, const char* strWho) {
     ScaleNow("CountDownText", {0.0f, 0.0f, 0.0f}, strWho);
 }
 
-void LeaveCountDown(const char* strWho, const std::function<void()>& onDone) {
+void LeaveCountDown(const char* strMenuScene, const char* strWho, const std::function<void()>& onDone) {
+    engine::Engine::get().prepareScene(strMenuScene);
     if (engine::GameObject* countDown = FindSceneObject("CountDownText", strWho)) {
         // Stopped without their completions, so the count-down goes no further.
         engine::tween::kill(*countDown);
@@ -137,7 +138,9 @@ void SlideInQuestion(float fQuestionsY, bool bWithTimer, const char* strWho, con
     MoveY("SelectButtons", -220.0f, 0.3f, strWho);
 }
 
-void LeaveQuestionScreen(bool bWithTimer, const char* strWho, const std::function<void()>& onDone) {
+void LeaveQuestionScreen(bool bWithTimer, const char* strMenuScene, const char* strWho,
+                         const std::function<void()>& onDone) {
+    engine::Engine::get().prepareScene(strMenuScene);
     MoveOut("QuestionBar", 800.0f, 0.0f, strWho);
     MoveOut("Questions", 800.0f, 0.05f, strWho);
     if (bWithTimer) MoveOut("Timer", 800.0f, 0.1f, strWho);
@@ -146,7 +149,8 @@ void LeaveQuestionScreen(bool bWithTimer, const char* strWho, const std::functio
     MoveOut("TestBottomBar", -750.0f, 0.0f, strWho);
 }
 
-void SlideOutResult(const char* strWho) {
+void SlideOutResult(const char* strMenuScene, const char* strWho) {
+    engine::Engine::get().prepareScene(strMenuScene);
     ScaleNow("Result", {1.0f, 1.0f, 1.0f}, strWho);
     MoveY("ResultTop", 800.0f, 0.3f, strWho);
     MoveY("ResultBottom", -950.0f, 0.3f, strWho);

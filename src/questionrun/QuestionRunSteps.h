@@ -45,7 +45,8 @@ void CountDownStep(int& nCount, const char* strWho, const std::function<void()>&
 // The count-down is over: the bottom bar moves in to fBottomBarY and "CountDownText" goes.
 void EndCountDown(float fBottomBarY, const char* strWho);
 // The count-down leaves upwards, stopped without its completions; then as ShrinkBackAndFadeTitle over 0.3 s.
-void LeaveCountDown(const char* strWho, const std::function<void()>& onDone);
+// The menu scene strMenuScene, where the leaving goes, is prepared first.
+void LeaveCountDown(const char* strMenuScene, const char* strWho, const std::function<void()>& onDone);
 // The back button shrinks and the title fades out over fFadeSeconds; onDone when the title has faded out.
 void ShrinkBackAndFadeTitle(float fFadeSeconds, const char* strWho, const std::function<void()>& onDone);
 
@@ -53,10 +54,12 @@ void ShrinkBackAndFadeTitle(float fFadeSeconds, const char* strWho, const std::f
 // bWithTimer the "Timer", then "SelectButtons".
 void SlideInQuestion(float fQuestionsY, bool bWithTimer, const char* strWho, const std::function<void()>& onDone);
 // The question screen leaves for good: its parts and the bottom bar move out, the back button shrinks and the
-// title fades (onDone when it has faded).
-void LeaveQuestionScreen(bool bWithTimer, const char* strWho, const std::function<void()>& onDone);
+// title fades (onDone when it has faded). The menu scene strMenuScene is prepared first.
+void LeaveQuestionScreen(bool bWithTimer, const char* strMenuScene, const char* strWho,
+                         const std::function<void()>& onDone);
 // The first moves of the result screen leaving: "ResultTop", "ResultBottom" and "MainModoruButton" move out.
-void SlideOutResult(const char* strWho);
+// The menu scene strMenuScene is prepared first.
+void SlideOutResult(const char* strMenuScene, const char* strWho);
 void HideBanner(const char* strWho);
 // The interstitial advert, which takes the user back when it closes; without the advert manager the menu scene
 // is loaded directly.

@@ -51,6 +51,14 @@ inline void AfterPress(std::function<void()> work) {
     pending().afterPress.push_back(std::move(work));
 }
 
+// Work that would act under a pending press queues again (again, once the press has ended) and tells the caller
+// to stop: true when it was queued, false when nothing waits and the caller goes on now.
+inline bool DeferPastPress(std::function<void()> again) {
+    if (!MustWaitForPress()) return false;
+    AfterPress(std::move(again));
+    return true;
+}
+
 // A callback (an answer that comes in on its own time) that, should it come during a press, runs once the press
 // has ended: the press acts on the screen it was made on, and the answer then finds the screen as it is.
 template <class... Args, class F> auto AfterPressOnly(F callback) {

@@ -20,24 +20,23 @@ template <class T> T* partOf(engine::GameObject* object) { return object ? objec
 
 } // namespace
 
-CCommonDialgoBox* CCommonDialgoBox::Instance() {
+CCommonDialgoBox* CCommonDialgoBox::Find() {
     if (auto live = modalPanel.lock(); live && live->owner() && !live->owner()->destroyed()) return live.get();
-    if (auto* found = engine::Engine::get().findComponent<CCommonDialgoBox>()) {
-        modalPanel = std::static_pointer_cast<CCommonDialgoBox>(found->shared_from_this());
-        return found;
-    }
+    auto* found = engine::Engine::get().findComponent<CCommonDialgoBox>();
+    if (found) modalPanel = std::static_pointer_cast<CCommonDialgoBox>(found->shared_from_this());
+    return found;
+}
+
+CCommonDialgoBox* CCommonDialgoBox::Instance() {
+    if (CCommonDialgoBox* found = Find()) return found;
     engine::Log::error("CCommonDialgoBox: the scene " + engine::Engine::get().activeSceneName() +
                        " needs one active dialog object (CCommonDialgoBox); no dialog is shown");
     return nullptr;
 }
 
 bool CCommonDialgoBox::IsShowing() {
-    if (auto live = modalPanel.lock(); live && live->owner() && !live->owner()->destroyed())
-        return live->IsOpen();
-    auto* found = engine::Engine::get().findComponent<CCommonDialgoBox>();
-    if (!found) return false;
-    modalPanel = std::static_pointer_cast<CCommonDialgoBox>(found->shared_from_this());
-    return found->IsOpen();
+    const CCommonDialgoBox* found = Find();
+    return found && found->IsOpen();
 }
 
 void CCommonDialgoBox::awake() {
@@ -78,15 +77,13 @@ bool CCommonDialgoBox::Ready(const char* action) const {
 }
 
 bool CCommonDialgoBox::WaitForPress(std::function<void(CCommonDialgoBox&)> show) {
-    if (!button_press::MustWaitForPress()) return false;
     // An answer that came in while a screen button's action is still due: the dialog opens once the press has
     // ended, as if the answer had come then, so the press neither sounds for nothing nor acts under it.
     std::weak_ptr<engine::Component> self = weak_from_this();
-    button_press::AfterPress([self, show = std::move(show)] {
+    return button_press::DeferPastPress([self, show = std::move(show)] {
         auto live = self.lock();
         if (live && live->owner() && !live->owner()->destroyed()) show(static_cast<CCommonDialgoBox&>(*live));
     });
-    return true;
 }
 
 bool CCommonDialgoBox::BeginOpen(DialogType nDialogType, float falpha) {

@@ -79,6 +79,8 @@ public:
     engine::Text* m_TextButtonNO = nullptr;
 
 private:
+    // The dialog box of the current scene, kept once found; nothing, silently, when the scene holds no active one.
+    static CCommonDialgoBox* Find();
     // Whether the tree held every part; a broken dialog logs and shows nothing.
     bool Ready(const char* action) const;
     // Steps shared by the four forms up to the buttons: the state, the scales and the animations.

@@ -14,6 +14,7 @@
 #include "questionrun/CSentenceRow.h"
 #include "questionrun/QuestionRunDispatch.h"
 #include "questionrun/QuestionRunSteps.h"
+#include "services/ButtonPressScript.h"
 #include "services/CCommonDialgoBox.h"
 #include "services/CSoundManager.h"
 #include "services/CTextManager.h"
@@ -50,11 +51,7 @@ std::string Text(const char* strId) { return CTextManager::Instance().GetTextObj
 
 CTestManager::CTestManager() {
     registerMethod("StartTimerProgressBar", [this] { StartTimerProgressBar(); });
-    // The delayed continue after the back key closed the quit dialog: a dialog open again by then keeps the
-    // question waiting for its answer.
-    registerMethod("TestContinue", [this] {
-        if (!CCommonDialgoBox::IsShowing()) TestContinue();
-    });
+    registerMethod("TestContinue", [this] { TestContinue(); });
     registerMethod("TestEndSoundPlay", [this] { TestEndSoundPlay(); });
     registerMethod("ResultInAnimation", [this] { ResultInAnimation(); });
 }
@@ -102,6 +99,10 @@ void CTestManager::start() {
     CKanjiData::InitData();
     m_KanjiDataList = CKanjiData::m_KanjiDataList();
     m_KanjiYomiQuestionList = std::make_unique<CKanjiYomiQuestionList>();
+    // A radical run tells the forms of one radical apart on every question; the table's radicals do not change
+    // during the run.
+    m_BushuForms.reset();
+    if (m_nTestModeNumber == TestKindBushu && m_KanjiDataList) m_BushuForms.emplace(*m_KanjiDataList);
 
     m_nKanjiNumberList.clear();
     m_nKanjiReibunNumberList.clear();
@@ -212,12 +213,7 @@ void CTestManager::StartCountDown() {
 void CTestManager::CountComplete() {
     // A press still due on the count-down screen (its back button) acts there first; the first question comes
     // after it, unless that press is leaving the run.
-    if (button_press::MustWaitForPress()) {
-        button_press::AfterPress(WhileAlive(*this, [this] {
-            if (!m_IsAnimation) CountComplete();
-        }));
-        return;
-    }
+    if (button_press::DeferPastPress(WhileAlive(*this, [this] { if (!m_IsAnimation) CountComplete(); }))) return;
     m_nScreenNumber = ScreenIsTest;
     question_run_steps::EndCountDown(kBottomBarShownY, kWho);
     SetQuestion();
@@ -304,11 +300,10 @@ std::vector<int> CTestManager::GetKanjiIDArrayList(int nCorrectNumber, int nTota
     }
 
     // A radical question offers no two forms of one radical (氵 beside 水): both would be right.
-    std::optional<BushuForms> forms;
-    if (m_nTestModeNumber == TestKindBushu && m_KanjiDataList) forms.emplace(*m_KanjiDataList);
+    const bool radicals = m_nTestModeNumber == TestKindBushu && m_BushuForms;
     auto accepted = [&](int a) {
         for (int e : list) {
-            if (forms ? forms->SameRadical(e, a) : e == a) return false;
+            if (radicals ? m_BushuForms->SameRadical(e, a) : e == a) return false;
         }
         return true;
     };
@@ -428,8 +423,8 @@ void CTestManager::CheckAnswer() {
 
 void CTestManager::QuitInCount() {
     m_IsAnimation = true;
-    engine::Engine::get().prepareScene(kMenuScene);
-    question_run_steps::LeaveCountDown(kWho, WhileAlive(*this, [this] { QuitInCountAnimationComplete(); }));
+    question_run_steps::LeaveCountDown(kMenuScene, kWho,
+                                       WhileAlive(*this, [this] { QuitInCountAnimationComplete(); }));
 }
 
 void CTestManager::QuitInCountAnimationComplete() { engine::Engine::get().loadScene(kMenuScene); }
@@ -456,8 +451,8 @@ void CTestManager::QuitTest() {
     cancelInvoke("StartTimerProgressBar");
     cancelInvoke("TestContinue");
     if (engine::GameObject* bar = FindSceneObject("TimerProgressBar", kWho)) engine::tween::kill(*bar);
-    engine::Engine::get().prepareScene(kMenuScene);
-    question_run_steps::LeaveQuestionScreen(true, kWho, WhileAlive(*this, [this] { ResultOutAnimationComplete(); }));
+    question_run_steps::LeaveQuestionScreen(true, kMenuScene, kWho,
+                                            WhileAlive(*this, [this] { ResultOutAnimationComplete(); }));
 }
 
 void CTestManager::TestContinue() {
@@ -682,8 +677,7 @@ void CTestManager::ResultOutAnimation() {
     // One leaving per scene: presses and the back key are refused from here on, so the advert manager is asked
     // once.
     m_IsAnimation = true;
-    engine::Engine::get().prepareScene(kMenuScene);
-    question_run_steps::SlideOutResult(kWho);
+    question_run_steps::SlideOutResult(kMenuScene, kWho);
     if (engine::GameObject* icon = FindSceneObject("HiscroeIcon", kWho)) engine::tween::kill(*icon);
     if (engine::Tween* bar = MoveY("ResultBottomBar", -750.0f, 0.3f, kWho)) bar->setEase(engine::Ease::OutBack);
     question_run_steps::ShrinkBackAndFadeTitle(0.5f, kWho, WhileAlive(*this, [this] { ResultOutAnimationComplete(); }));

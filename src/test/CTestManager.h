@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/BushuForms.h"
 #include "data/CKanjiDataList.h"
 #include "data/CKanjiYomiQuestionList.h"
 #include "engine/Component.h"
@@ -8,6 +9,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -135,4 +137,5 @@ private:
     void FillResultSentence(std::size_t nQuestion);
 
     std::shared_ptr<CKanjiDataList> m_KanjiDataList;  // the shared table, in table order since the start
+    std::optional<BushuForms> m_BushuForms;            // the radical kind only: the table's forms of one radical
 };

@@ -48,4 +48,13 @@ TEST(Utf, RemovesTheLastWholeCharacter) {
     EXPECT_EQ(engine::removeLastCharacter("x\xF0\xA0\x80\x8B"), "x");
 }
 
+TEST(Utf, ReplacesEveryOccurrenceFromTheLeft) {
+    EXPECT_EQ(engine::replaceEvery("人と人", "人", "□"), "□と□");
+    EXPECT_EQ(engine::replaceEvery("aaa", "aa", "b"), "ba");          // occurrences do not overlap
+    EXPECT_EQ(engine::replaceEvery("aba", "a", "[a]"), "[a]b[a]");    // a replacement is not searched again
+    EXPECT_EQ(engine::replaceEvery("愛犬", "猫", "□"), "愛犬");
+    EXPECT_EQ(engine::replaceEvery("愛", "", "□"), "愛");             // nothing to look for: unchanged
+    EXPECT_EQ(engine::replaceEvery("", "愛", "□"), "");
+}
+
 } // namespace
