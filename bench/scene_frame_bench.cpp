@@ -18,6 +18,7 @@
 #include "engine/sdl/DrawListRenderer.h"
 #include "practice/CKanjiKakijunChecker.h"
 #include "support/Polyline.h"
+#include "support/PractisedChild.h"
 
 #include <benchmark/benchmark.h>
 
@@ -82,22 +83,9 @@ struct Screen {
         if (!backend->ok()) return false;
         engine::Engine& engine = harness.engine();
         backend->install(engine);
-        // A child who has written every kanji and cleared every test (where a benchmark has not set its own progress), so every
-        // menu button leads on; no full-screen advert stands between two screens.
-        engine::PreferenceStore& prefs = harness.prefs();
-        for (int id = 4001; id <= 4202; ++id) {
-            const std::string key = "KanjiId_" + std::to_string(id);
-            if (prefs.getInt(key + "_Renshu", -1) >= 0) continue;
-            prefs.setInt(key, 1);
-            prefs.setInt(key + "_Renshu", 3);
-        }
-        for (const char* test : {"Yomi1", "Yomi2", "Yomi3", "Bushu1", "Bushu2", "Kakusuu1", "Kakusuu2"}) {
-            const std::string name(test);
-            prefs.setInt("Kanji" + name.substr(0, name.size() - 1) + "Level" + name.back() + "SaikoTensuu", 100);
-        }
-        prefs.setInt("ReviewOnegai", 1);
-        prefs.setInt("ChallengeModeOkMessageShow", 1);
-        engine::Settings::instance().set("AdvertNoFill", "1");
+        // A child who has written every kanji and cleared every test (where a benchmark has not set its own
+        // progress), so every menu button leads on; no full-screen advert stands between two screens.
+        testing_support::SeedPractisedChild(harness.prefs());
         timed = std::make_shared<TimedRenderer>(static_cast<engine::sdl::DrawListRenderer&>(backend->renderer()));
         engine.setRenderer(timed);
         registerAppComponents(engine.registry());
@@ -167,7 +155,8 @@ constexpr ScreenSize kSizes[] = {{720, 1280}, {1440, 3200}};
 std::string sizeName(ScreenSize size) { return std::to_string(size.width) + "x" + std::to_string(size.height); }
 
 // A screen after its opening animations, nothing pressed: the menus after they have come in, the challenge
-// menu once its figures are in, a test and a challenge at their first question after the count-down.
+// menu once its figures are in, a test and a challenge at their first question after the count-down. The same
+// times as settle() of tools/tour_figures.sh: a change to one is made to both.
 double settleSeconds(const std::string& scene) {
     if (scene == "ChallengeMenu") return 5.0;
     if (scene == "Test" || scene == "Challenge") return 8.0;

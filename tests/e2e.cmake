@@ -106,7 +106,7 @@ endif()
 add_executable(partial_redraw_tests "${KANJI_E2E_DIR}/partial_redraw_test.cpp")
 target_link_libraries(partial_redraw_tests PRIVATE app_shell engine_sdl GTest::gtest_main)
 target_include_directories(partial_redraw_tests PRIVATE "${CMAKE_SOURCE_DIR}/tests")
-target_compile_options(partial_redraw_tests PRIVATE ${KANJI_WARNINGS})
+kanji_set_warnings(partial_redraw_tests)
 target_compile_definitions(partial_redraw_tests PRIVATE KANJI_RESOURCE_DIR="${KANJI_RESOURCE_DIR}")
 gtest_discover_tests(partial_redraw_tests DISCOVERY_TIMEOUT 60
   PROPERTIES TIMEOUT 300 ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")

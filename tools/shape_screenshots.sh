@@ -14,8 +14,7 @@ trap 'rm -rf "$work"' EXIT
 # radical.xml).
 . "$root/tools/practised_preferences.sh"
 practised_preferences TestMode=1 TestLevel=1 > "$work/preferences.xml"
-sed -e 's/"TestMode" value="1"/"TestMode" value="2"/' -e 's/"TestLevel" value="1"/"TestLevel" value="2"/' \
-    "$work/preferences.xml" > "$work/radical.xml"
+practised_preferences TestMode=2 TestLevel=2 > "$work/radical.xml"
 # Runs the app on a scene and script with a preferences file; moves each screenshot to docs/screenshots with a
 # suffix.
 shoot() {

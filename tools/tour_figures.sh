@@ -8,7 +8,6 @@ app=$(cd "$1" && pwd)/src/app/kanji-study
 size=$2
 mkdir -p "$3"
 out=$(cd "$3" && pwd)
-mkdir -p "$out"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # A child who has written every kanji, cleared every test and chosen the reading test of level 1; no review
@@ -27,12 +26,13 @@ fresh() {
 # CPU seconds (user + system) of one scripted run.
 cpu() {
     fresh
-    /usr/bin/time -f '%U %S %M' -o "$work/time" env SDL_VIDEODRIVER=offscreen "$app" --size "$size" --lang en \
+    /usr/bin/time -f '%U %S' -o "$work/time" env SDL_VIDEODRIVER=offscreen "$app" --size "$size" --lang en \
         --data-dir "$work/data" "$@" > "$work/log" 2>&1 || { cat "$work/log"; exit 1; }
     awk '{print $1 + $2}' "$work/time"
 }
 # Each screen once it has come in: the menus after their opening animations, the challenge menu with its
-# figures in, a test and a challenge at their first question after the count-down (as the benchmarks).
+# figures in, a test and a challenge at their first question after the count-down. The same times as
+# settleSeconds() of bench/scene_frame_bench.cpp: a change to one is made to both.
 settle() {
     case $1 in
     ChallengeMenu) echo 5.0 ;;

@@ -15,6 +15,7 @@
 #include "services/ServiceComponents.h"
 
 #include "support/MenuSceneFixture.h"
+#include "support/ScopedSetting.h"
 
 #include <gtest/gtest.h>
 
@@ -37,15 +38,13 @@ struct ChallengeSceneTest : testing_support::MenuSceneFixture {
         : MenuSceneFixture({"ChallengeMenu"}, {"Challenge", "MainMenu"}, "kanji-challenge-",
                            registerChallengeMenuComponents) {
         GamesServices::instance().reset();
-        // A service that takes its time, so that the loading screen and the presses refused during it are seen.
-        setting("GamesAnswerDelayMs", "600");
     }
-    ~ChallengeSceneTest() override {
-        GamesServices::instance().reset();
-        setting("GamesAnswerDelayMs", std::to_string(GamesServices::kDefaultAnswerDelayMs));
-    }
+    ~ChallengeSceneTest() override { GamesServices::instance().reset(); }
 
     static void setting(const std::string& key, const std::string& value) { engine::Settings::instance().set(key, value); }
+
+    // A service that takes its time, so that the loading screen and the presses refused during it are seen.
+    testing_support::ScopedSetting answerDelay{"GamesAnswerDelayMs", "600"};
 
     // Writes the leaderboard file: each board a list of (player, name, value) rows as XML <score> elements.
     void writeLeaderboards(const std::string& yomiScores, const std::string& kakusuuScores) {

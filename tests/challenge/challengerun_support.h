@@ -17,6 +17,8 @@
 #include "engine/Settings.h"
 #include "sdk/GamesServices.h"
 
+#include "support/ScopedSetting.h"
+
 namespace challengerun_tests {
 
 using testrun_tests::kClickSound;
@@ -41,8 +43,6 @@ struct ChallengeRunTest : ::testing::Test, testrun_tests::RunSceneLookups<Challe
         AdvertSdk::instance().reset();
         AdvertSdk::instance().setManualAnswers(true);
         GamesServices::instance().reset();
-        // A service that takes its time, so that what a run shows while a post is on its way is seen.
-        setting("GamesAnswerDelayMs", "600");
         engine::ComponentRegistry& registry = harness.engine().registry();
         registerServiceComponents(registry);
         registerAdvertComponents(registry);
@@ -56,7 +56,6 @@ struct ChallengeRunTest : ::testing::Test, testrun_tests::RunSceneLookups<Challe
         GamesServices::instance().reset();
         AdvertSdk::instance().reset();
         for (const char* key : {"GamesPostFails", "GamesLoadFails"}) setting(key, "0");
-        setting("GamesAnswerDelayMs", std::to_string(GamesServices::kDefaultAnswerDelayMs));
         engine::Log::setEchoToStderr(true);
     }
 
@@ -142,6 +141,8 @@ struct ChallengeRunTest : ::testing::Test, testrun_tests::RunSceneLookups<Challe
 
     ChallengeRunResources resources;
     engine::Harness harness;
+    // A service that takes its time, so that what a run shows while a post is on its way is seen.
+    testing_support::ScopedSetting answerDelay{"GamesAnswerDelayMs", "600"};
     std::shared_ptr<testrun_tests::ScriptedRandom> random;
 };
 

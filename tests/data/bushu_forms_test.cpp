@@ -17,8 +17,10 @@ namespace {
 TEST(BushuForms, TheGroupingOfTheWholeTableAgreesWithTheDictionarysClassicalRadicals) {
     CKanjiDataList table;
     table.InitData();
-    const auto classical = radical_dictionary::ClassicalRadicals();
-    ASSERT_EQ(classical.size(), 202u) << "tools/sources/kanjidic2-202.tsv cannot be read";
+    const kanji_dictionary::Dictionary file = kanji_dictionary::Read();
+    ASSERT_EQ(file.problems, "");
+    const auto classical = radical_dictionary::ClassicalRadicals(file);
+    ASSERT_EQ(classical.size(), 202u);
     const radical_dictionary::Oracle dictionary(table, classical);
     const BushuForms forms(table);
     int formPairs = 0;

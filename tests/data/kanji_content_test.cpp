@@ -4,6 +4,7 @@
 // that break a rule.
 
 #include "support/ContentText.h"
+#include "support/KanjiDictionary.h"
 
 #include <gtest/gtest.h>
 
@@ -683,10 +684,8 @@ TEST_F(KanjiContent, RowsFollowTheSyllabaryOrderOfTheMainReading) {
 // ------------------------------------------------------------------ against the dictionary
 
 TEST_F(KanjiContent, StrokesAndReadingsAgreeWithTheDictionary) {
-    const std::string path = std::string(KANJI_SOURCES_DIR) + "/kanjidic2-202.tsv";
-    bool opened = false;
-    const std::string text = readAll(path, opened);
-    ASSERT_TRUE(opened) << path << " cannot be read";
+    const kanji_dictionary::Dictionary file = kanji_dictionary::Read();
+    ASSERT_EQ(file.problems, "");
 
     struct Entry {
         std::string kanji;
@@ -694,19 +693,16 @@ TEST_F(KanjiContent, StrokesAndReadingsAgreeWithTheDictionary) {
         std::set<std::string> readings;  // on as written, kun with '.' as '_' and no '-'
     };
     std::map<int, Entry> dict;
-    const auto lines = split(text, '\n');
-    for (std::size_t n = 1; n < lines.size(); ++n) {
-        const auto f = split(lines[n], '\t');
-        if (f.size() < 6 || !isDecimal(f[0]) || !isDecimal(f[2])) continue;
-        Entry e{f[1], std::stoi(f[2]), {}};
-        for (const auto& on : words(f[4]))
+    for (const auto& [id, entry] : file.entries) {
+        Entry e{entry.kanji, entry.strokes, {}};
+        for (const auto& on : words(entry.on))
             if (!on.empty()) e.readings.insert(on);
-        for (std::string kun : words(f[5])) {
+        for (std::string kun : words(entry.kun)) {
             kun.erase(std::remove(kun.begin(), kun.end(), '-'), kun.end());
             std::replace(kun.begin(), kun.end(), '.', '_');
             if (!kun.empty()) e.readings.insert(kun);
         }
-        dict[std::stoi(f[0])] = std::move(e);
+        dict[id] = std::move(e);
     }
     ASSERT_EQ(dict.size(), 202u);
     std::vector<int> strokesDiffer, unlisted;

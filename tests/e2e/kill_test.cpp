@@ -165,15 +165,30 @@ TEST_P(KillTest, EveryWritingFinishedASecondBeforeAKillIsOnDisk) {
 INSTANTIATE_TEST_SUITE_P(Chains, KillTest, ::testing::Range(0, kChains));
 
 
-// Reads the app's output until a line holds the text (true) or the output ends (false); everything read is kept.
-bool readUntil(int output, const std::string& text, std::string& read) {
+// How often the text occurs in what was read.
+int occurrences(const std::string& read, const std::string& text) {
+    int count = 0;
+    for (std::size_t at = read.find(text); at != std::string::npos; at = read.find(text, at + text.size())) ++count;
+    return count;
+}
+
+// Reads the app's output until the text has occurred `times` times in all that was read (true) or the output
+// ends (false); everything read is kept.
+bool readUntil(int output, const std::string& text, std::string& read, int times = 1) {
     char buffer[4096];
-    while (read.find(text) == std::string::npos) {
+    while (occurrences(read, text) < times) {
         const ssize_t count = ::read(output, buffer, sizeof buffer);
         if (count <= 0) return false;
         read.append(buffer, static_cast<std::size_t>(count));
     }
     return true;
+}
+
+// Reads the app's output until it ends (the app has closed its end of the pipe); everything read is kept.
+void readToEnd(int output, std::string& read) {
+    char buffer[4096];
+    for (ssize_t count; (count = ::read(output, buffer, sizeof buffer)) > 0;)
+        read.append(buffer, static_cast<std::size_t>(count));
 }
 
 TEST(SecondInstanceTest, ASecondInstanceOnTheSameDataFolderStopsAndAKilledOneBlocksNothing) {
@@ -193,7 +208,7 @@ TEST(SecondInstanceTest, ASecondInstanceOnTheSameDataFolderStopsAndAKilledOneBlo
     int secondOutput = -1;
     const pid_t second = startApp(data, script, secondOutput);
     std::string secondLog;
-    readUntil(secondOutput, "\n\n", secondLog);  // everything, until its output ends
+    readToEnd(secondOutput, secondLog);
     int status = 0;
     ::waitpid(second, &status, 0);
     ::close(secondOutput);
@@ -202,9 +217,9 @@ TEST(SecondInstanceTest, ASecondInstanceOnTheSameDataFolderStopsAndAKilledOneBlo
         << secondLog;
     EXPECT_EQ(secondLog.find(kDone), std::string::npos) << "the second instance wrote nothing";
 
-    // The first is killed once its writings have had time to reach the disk; its lock goes with it, and the
-    // next start writes on from its progress.
-    ASSERT_TRUE(readUntil(firstOutput, std::string(kDone) + "\n[info] " + kDone, firstLog)) << firstLog;
+    // The first is killed once two of its writings are done and have had time to reach the disk; its lock goes
+    // with it, and the next start writes on from its progress.
+    ASSERT_TRUE(readUntil(firstOutput, kDone, firstLog, 2)) << firstLog;
     std::this_thread::sleep_for(std::chrono::duration<double>(kDurable + 0.2));
     ::kill(first, SIGKILL);
     ::waitpid(first, &status, 0);
@@ -216,7 +231,7 @@ TEST(SecondInstanceTest, ASecondInstanceOnTheSameDataFolderStopsAndAKilledOneBlo
 
     const pid_t third = startApp(data, script, secondOutput);
     std::string thirdLog;
-    readUntil(secondOutput, "\n\n", thirdLog);
+    readToEnd(secondOutput, thirdLog);
     ::waitpid(third, &status, 0);
     ::close(secondOutput);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << thirdLog;

@@ -11,6 +11,7 @@
 #include "engine/Settings.h"
 #include "engine/sdl/Backend.h"
 #include "engine/sdl/DrawListRenderer.h"
+#include "support/PractisedChild.h"
 
 #include <gtest/gtest.h>
 
@@ -37,18 +38,7 @@ protected:
         registerAppComponents(harness.engine().registry());
         CKanjiData::InitData();
         // A child who has written every kanji and cleared every test, so every menu leads on.
-        for (int id = 4001; id <= 4202; ++id) {
-            harness.prefs().setInt("KanjiId_" + std::to_string(id), 1);
-            harness.prefs().setInt("KanjiId_" + std::to_string(id) + "_Renshu", 3);
-        }
-        for (const char* key : {"KanjiYomiLevel1SaikoTensuu", "KanjiYomiLevel2SaikoTensuu",
-                                "KanjiYomiLevel3SaikoTensuu", "KanjiBushuLevel1SaikoTensuu",
-                                "KanjiBushuLevel2SaikoTensuu", "KanjiKakusuuLevel1SaikoTensuu",
-                                "KanjiKakusuuLevel2SaikoTensuu"})
-            harness.prefs().setInt(key, 100);
-        harness.prefs().setInt("ReviewOnegai", 1);
-        harness.prefs().setInt("ChallengeModeOkMessageShow", 1);
-        engine::Settings::instance().set("AdvertNoFill", "1");
+        testing_support::SeedPractisedChild(harness.prefs());
     }
     void TearDown() override {
         engine::Settings::instance().set("AdvertNoFill", "0");
@@ -90,10 +80,7 @@ protected:
                               << " pixels differ, the first at " << first % static_cast<std::size_t>(w) << ","
                               << first / static_cast<std::size_t>(w);
     }
-    void tap(const std::string& name) {
-        ASSERT_TRUE(harness.tap(name)) << name;
-        run(0.0);
-    }
+    void tap(const std::string& name) { ASSERT_TRUE(harness.tap(name)) << name; }
 
     engine::Harness harness{KANJI_RESOURCE_DIR};
     std::unique_ptr<engine::sdl::Backend> backend;

@@ -17,6 +17,7 @@
 #include "services/CTextManager.h"
 #include "services/ServiceComponents.h"
 
+#include "support/CheckpointStroke.h"
 #include "support/Polyline.h"
 
 #include <gtest/gtest.h>
@@ -107,12 +108,7 @@ protected:
     }
     // A stroke written in one frame per checkpoint, positions taken each frame, so it
     // can be written while the panel shrinks or grows.
-    void writeStrokeByCheckpoints(int stroke) {
-        const int points = checker().GetMaxTuukaPoint(stroke);
-        harness.press(checkpoint(stroke, 0));
-        for (int p = 1; p < points; ++p) harness.moveTo(checkpoint(stroke, p));
-        harness.release();
-    }
+    void writeStrokeByCheckpoints(int stroke) { testing_support::WriteStrokeByCheckpoints(harness, checker(), stroke); }
 
     engine::Harness harness;
 };

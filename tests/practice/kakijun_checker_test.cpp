@@ -130,7 +130,7 @@ struct BuiltInSets : CheckerFixture {
 
 TEST_F(BuiltInSets, EveryKanjiHasAStrokeSetThatAcceptsItsCentreLines) {
     const auto table = CKanjiData::m_KanjiDataList();
-    if (table->m_nIDlist.size() < 202) GTEST_SKIP() << "the kanji content is not complete yet";
+    ASSERT_EQ(table->m_nIDlist.size(), 202u);
 
     std::ostringstream failures;
     for (std::size_t position = 0; position < table->m_nIDlist.size(); ++position) {
@@ -172,7 +172,7 @@ TEST_F(BuiltInSets, EveryKanjiHasAStrokeSetThatAcceptsItsCentreLines) {
 // has checkpoints. Dots keep a fingertip's room.
 TEST_F(BuiltInSets, ATouchHeldStillCompletesNoStrokeOfSixtyUnitsOrLonger) {
     const auto table = CKanjiData::m_KanjiDataList();
-    if (table->m_nIDlist.size() < 202) GTEST_SKIP() << "the kanji content is not complete yet";
+    ASSERT_EQ(table->m_nIDlist.size(), 202u);
 
     constexpr float kGrid = 2.0f;
     std::ostringstream failures;

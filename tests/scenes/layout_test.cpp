@@ -17,7 +17,9 @@
 #include "sdk/AdvertSdk.h"
 #include "sdk/GamesServices.h"
 #include "services/CCommonDialgoBox.h"
+#include "support/CheckpointStroke.h"
 #include "support/DrawnParts.h"
+#include "support/ScopedSetting.h"
 #include "support/WindowShapes.h"
 #include "test/CTestManager.h"
 
@@ -65,8 +67,6 @@ std::map<std::string, Drawn> drawnParts(engine::Engine& engine) {
     return out;
 }
 
-std::string describe(const Box& b) { return Describe(b); }
-
 class LayoutTest;
 using Step = std::function<void(LayoutTest&)>;
 struct Moment {
@@ -85,8 +85,6 @@ public:
         AdvertSdk::instance().reset();
         AdvertSdk::instance().setManualAnswers(true);
         GamesServices::instance().reset();
-        // A service that takes its time, so that the challenge menu's loading screen is seen.
-        engine::Settings::instance().set("GamesAnswerDelayMs", "600");
         registerAppComponents(harness.engine().registry());
         harness.engine().platform().deviceLanguage = "English";
     }
@@ -94,7 +92,6 @@ public:
         engine::Random::setSource({});
         AdvertSdk::instance().reset();
         GamesServices::instance().reset();
-        engine::Settings::instance().set("GamesAnswerDelayMs", std::to_string(GamesServices::kDefaultAnswerDelayMs));
         engine::Log::setEchoToStderr(true);
     }
 
@@ -138,10 +135,7 @@ public:
     void writeFirstStroke() {
         CKanjiKakijunChecker* checker = CKanjiKakijunChecker::Instance();
         ASSERT_NE(checker, nullptr);
-        const int points = checker->GetMaxTuukaPoint(0);
-        harness.press(checker->GetTuukaPointObject(0, 0)->worldPosition().xy());
-        for (int p = 1; p < points; ++p) harness.moveTo(checker->GetTuukaPointObject(0, p)->worldPosition().xy());
-        harness.release();
+        testing_support::WriteStrokeByCheckpoints(harness, *checker, 0);
     }
 
     // A child who has practised and passed enough for every level and both challenges to open, and who has
@@ -184,6 +178,8 @@ public:
     }
 
     engine::Harness harness;
+    // A service that takes its time, so that the challenge menu's loading screen is seen.
+    testing_support::ScopedSetting answerDelay{"GamesAnswerDelayMs", "600"};
 };
 
 using Layout = std::map<std::string, Drawn>;
@@ -194,9 +190,9 @@ void ExpectLayoutAsAtTheReference(const std::string& where, const Layout& refere
         const auto ref = reference.find(path);
         const bool meantToShow = ref != reference.end() && ref->second.overlaps;
         if (meantToShow)
-            EXPECT_TRUE(part.inside) << where << path << " is cut at " << describe(part.box);
+            EXPECT_TRUE(part.inside) << where << path << " is cut at " << Describe(part.box);
         else
-            EXPECT_FALSE(part.overlaps) << where << path << " is seen at " << describe(part.box);
+            EXPECT_FALSE(part.overlaps) << where << path << " is seen at " << Describe(part.box);
     }
     for (const auto& [path, part] : reference)
         if (part.overlaps && !seen.count(path)) ADD_FAILURE() << where << path << " is not drawn";
@@ -210,13 +206,13 @@ void ExpectButtonsSpacedOut(const std::string& where, const Layout& seen) {
     for (std::size_t i = 0; i < buttons.size(); ++i) {
         const Drawn& a = *buttons[i];
         EXPECT_GE(a.edgeMargin, kEdgeMargin - 0.01f)
-            << where << a.path << " stands " << a.edgeMargin << " from the screen's edge at " << describe(a.box);
+            << where << a.path << " stands " << a.edgeMargin << " from the screen's edge at " << Describe(a.box);
         for (std::size_t j = i + 1; j < buttons.size(); ++j) {
             const Drawn& b = *buttons[j];
             const float gap = std::max(std::max(b.box.left - a.box.right, a.box.left - b.box.right),
                                        std::max(b.box.bottom - a.box.top, a.box.bottom - b.box.top));
             EXPECT_GE(gap, kButtonGap - 0.01f) << where << a.path << " and " << b.path << " stand " << gap
-                                                << " apart at " << describe(a.box) << " and " << describe(b.box);
+                                                << " apart at " << Describe(a.box) << " and " << Describe(b.box);
         }
     }
 }
@@ -233,11 +229,11 @@ TEST_P(LayoutTest, EveryPartIsWhollySeenOrWhollyOutOfViewAsAtTheReferenceShape) 
     for (std::size_t m = 0; m < reference.size(); ++m)
         for (const auto& [path, part] : reference[m]) {
             EXPECT_TRUE(part.inside || !part.overlaps)
-                << At(c, kReference, c.moments[m]) << path << " is cut at " << describe(part.box);
+                << At(c, kReference, c.moments[m]) << path << " is cut at " << Describe(part.box);
             if (part.touchTarget && part.overlaps) {
                 EXPECT_GE(std::min(part.box.right - part.box.left, part.box.top - part.box.bottom), kTouchTarget)
                     << At(c, kReference, c.moments[m]) << path << " is a small touch target at "
-                    << describe(part.box);
+                    << Describe(part.box);
             }
         }
     for (std::size_t m = 0; m < reference.size(); ++m) ExpectButtonsSpacedOut(At(c, kReference, c.moments[m]), reference[m]);

@@ -16,12 +16,6 @@ namespace {
 
 using practice_tests::PracticeScreen;
 
-bool InDialog(const engine::GameObject& object) {
-    for (const engine::GameObject* o = &object; o; o = o->parent())
-        if (o->getComponent<CCommonDialgoBox>()) return true;
-    return false;
-}
-
 class GuideArrowTest : public PracticeScreen {
 protected:
     void setShape(window_shapes::Shape shape) {
@@ -45,7 +39,7 @@ protected:
                     swept.top <= visible.top)
             << where << "the arrow is cut at " << drawn_parts::Describe(swept);
         for (std::size_t i = at + 1; i < parts.size(); ++i)
-            if (drawn_parts::Overlap(parts[i].box, swept) && !InDialog(*parts[i].object))
+            if (drawn_parts::Overlap(parts[i].box, swept) && !drawn_parts::InDialog(parts[i].object))
                 ADD_FAILURE() << where << parts[i].path << " is drawn over the arrow at "
                               << drawn_parts::Describe(parts[i].box);
     }
@@ -60,9 +54,7 @@ TEST_F(GuideArrowTest, OverEveryStrokeOfEveryKanjiTheArrowIsWhollySeenAndOnlyADi
         ASSERT_TRUE(advert_support::stepUntil(harness, [] { return AdvertSdk::instance().screenState().banner; }));
         const int strokes = capture().m_nKakusuu;
         ASSERT_GT(strokes, 0);
-        for (const window_shapes::Shape window : {window_shapes::kReference, window_shapes::kWindows[0],
-                                                   window_shapes::kWindows[1], window_shapes::kWindows[2],
-                                                   window_shapes::kWindows[3], window_shapes::kWindows[4]}) {
+        for (const window_shapes::Shape window : window_shapes::kAllShapes) {
             setShape(window_shapes::CanvasOf(window));
             for (int s = 0; s < strokes; ++s)
                 expectSeenWhole(s, std::to_string(4001 + p) + " stroke " + std::to_string(s + 1) + " at " +

@@ -37,7 +37,9 @@
 #include "test/CTestManager.h"
 #include "test/CTestMenuButtonScript.h"
 
+#include "support/DrawnParts.h"
 #include "support/Polyline.h"
+#include "support/ScopedSetting.h"
 
 #include <gtest/gtest.h>
 
@@ -104,14 +106,12 @@ protected:
         registry.add<Observed<CChallengeMenuButtonScript>>("CChallengeMenuButtonScript");
         registry.add<Observed<CChallengeButtonScript>>("CChallengeButtonScript");
         harness.engine().platform().deviceLanguage = "English";
-        engine::Settings::instance().set("GamesAnswerDelayMs", "80");
         Actions::run = 0;
         Actions::underDialog.clear();
     }
     ~RandomInputTest() override {
         for (const char* key : {"GamesSignInFails", "GamesPostFails", "GamesLoadFails"})
             engine::Settings::instance().set(key, "0");
-        engine::Settings::instance().set("GamesAnswerDelayMs", std::to_string(GamesServices::kDefaultAnswerDelayMs));
         GamesServices::instance().reset();
         AdvertSdk::instance().reset();
         engine::Random::setSource(nullptr);
@@ -252,11 +252,6 @@ protected:
 
     // ---- input behind an open dialog --------------------------------------------------------------------------
 
-    static bool insideDialog(const GameObject* object) {
-        for (; object; object = object->parent())
-            if (object->getComponent<CCommonDialgoBox>()) return true;
-        return false;
-    }
     // What input could change behind a dialog: button actions, the strokes and practice counts, the answers.
     std::string behindDialog() {
         std::ostringstream state;
@@ -299,12 +294,12 @@ protected:
             } else {
                 std::vector<GameObject*> behind;
                 for (GameObject* object : pressables())
-                    if (!insideDialog(object)) behind.push_back(object);
+                    if (!drawn_parts::InDialog(object)) behind.push_back(object);
                 if (behind.empty()) continue;
                 GameObject* target = behind[static_cast<std::size_t>(draw(0, static_cast<int>(behind.size())))];
                 const Vec2 at = engine::Harness::centreOf(*target);
                 // A point that lies under the panel would press the dialog's own buttons: not this move.
-                if (insideDialog(harness.engine().hitTest(at)) && harness.engine().hitTest(at) != &dialog.gameObject())
+                if (drawn_parts::InDialog(harness.engine().hitTest(at)) && harness.engine().hitTest(at) != &dialog.gameObject())
                     continue;
                 tapAt(at, draw(1, 6), -1);
             }
@@ -506,6 +501,7 @@ protected:
     }
 
     engine::Harness harness;
+    testing_support::ScopedSetting answerDelay{"GamesAnswerDelayMs", "80"};
     std::string scene;
     std::mt19937 rng;
     engine::FrameInput input;

@@ -90,8 +90,10 @@ TEST_F(TestRunTest, ARadicalQuestionNeverDrawsAnotherKanjiWithTheSameRadical) {
 TEST_F(TestRunTest, NoRadicalQuestionOnAnyKanjiOffersTwoFormsOfOneRadical) {
     // Every kanji of the table as the question, many draws at both levels: by the dictionary's classical radicals,
     // no two choices name one radical (熱 never offers 火 beside 灬, 求 never 水 beside 氵, 阜 never 阝).
-    const auto classical = radical_dictionary::ClassicalRadicals();
-    ASSERT_EQ(classical.size(), 202u) << "tools/sources/kanjidic2-202.tsv cannot be read";
+    const kanji_dictionary::Dictionary file = kanji_dictionary::Read();
+    ASSERT_EQ(file.problems, "");
+    const auto classical = radical_dictionary::ClassicalRadicals(file);
+    ASSERT_EQ(classical.size(), 202u);
     unlock(firstIds(10));
     choose(2, 2);
     load();

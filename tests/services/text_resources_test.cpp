@@ -1,13 +1,13 @@
 // The nine interface text resources: each must parse, hold only well-formed entries, and carry every identifier
 // that the screens ask for, in the same groups as the Japanese file (the reference).
 
+#include "support/ContentText.h"
+
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
 #include <algorithm>
 #include <charconv>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <regex>
 #include <set>
@@ -36,11 +36,6 @@ bool isDecimalSize(const std::string& size) {
     const char* end = size.data() + size.size();
     const auto [ptr, ec] = std::from_chars(size.data(), end, value);
     return !size.empty() && ec == std::errc() && ptr == end && value > 0;
-}
-
-std::string rawText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 // Reads the resource the way the text service does: every "Scene" element anywhere is a group, every child node
@@ -119,7 +114,9 @@ TEST_P(TextResourceFile, ParsesIntoGroupsOfWellFormedEntriesWithIntegerSizes) {
 // A literal line break or tab inside an attribute reaches the text service as a space: line breaks are written
 // as &#10;. And no text may be the text service's own fallback, which stands for a missing entry.
 TEST_P(TextResourceFile, WritesLineBreaksAsReferencesAndHoldsNoFallbackText) {
-    const std::string raw = rawText(pathOf(GetParam()));
+    bool opened = false;
+    const std::string raw = content_text::readAll(pathOf(GetParam()), opened);
+    ASSERT_TRUE(opened) << pathOf(GetParam());
     ASSERT_FALSE(raw.empty());
     std::vector<std::string> problems;
     static const std::regex kRawBreak(R"(content\s*=\s*("[^"]*[\n\r\t][^"]*"|'[^']*[\n\r\t][^']*'))");
@@ -223,7 +220,9 @@ TEST_P(TextResourceFile, ChallengeRefusalPartsKeepTheirLineBreakThroughAnOrdinar
 // resources/Text/IDENTIFIERS.md is the contract between the screens and the files: its table lists every group
 // and identifier, exactly those the reference file holds (the other files are held to the reference above).
 TEST(TextIdentifierList, ListsExactlyTheGroupsAndIdentifiersOfTheReferenceFile) {
-    const std::string listing = rawText(std::string(KANJI_RESOURCE_DIR) + "/Text/IDENTIFIERS.md");
+    bool opened = false;
+    const std::string listing = content_text::readAll(std::string(KANJI_RESOURCE_DIR) + "/Text/IDENTIFIERS.md", opened);
+    ASSERT_TRUE(opened);
     ASSERT_FALSE(listing.empty());
     std::set<std::string> listed;
     static const std::regex kRow(R"(^\|\s*([A-Za-z]+)\s*\|\s*`([^`]+)`\s*\|)");

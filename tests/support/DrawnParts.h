@@ -2,11 +2,13 @@
 
 // What a screen draws, part by part, in draw order: each enabled graphic (image, text with letters, slider) of
 // each visible object, with its box in world units and how it lies against the visible rectangle. The layout
-// test and the guide-arrow test read the screen through it.
+// test and the guide-arrow test read the screen through it; InDialog tells the common dialog's own objects from
+// those behind it.
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Ui.h"
+#include "services/CCommonDialgoBox.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,6 +34,13 @@ inline std::string Describe(const Box& b) {
     std::ostringstream s;
     s << "x " << b.left << ".." << b.right << ", y " << b.bottom << ".." << b.top;
     return s.str();
+}
+
+// The object is the common dialog or lies inside it (null: no object, not in it).
+inline bool InDialog(const engine::GameObject* object) {
+    for (; object; object = object->parent())
+        if (object->getComponent<CCommonDialgoBox>()) return true;
+    return false;
 }
 
 struct Part {

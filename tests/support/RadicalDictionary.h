@@ -1,32 +1,22 @@
 #pragma once
 
 // The dictionary's view of the table's radicals, to check the app's own grouping against: the classical radical
-// number of every kanji (tools/sources/kanjidic2-202.tsv), and from it which of the table's radical strings are
-// forms of one radical.
+// number of every kanji (support/KanjiDictionary.h), and from it which of the table's radical strings are forms
+// of one radical.
 
 #include "data/CKanjiDataList.h"
+#include "support/KanjiDictionary.h"
 
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 
 namespace radical_dictionary {
 
-// Identifier to classical radical number; empty when the file cannot be read.
-inline std::map<int, int> ClassicalRadicals() {
-    std::ifstream in(std::string(KANJI_SOURCES_DIR) + "/kanjidic2-202.tsv");
+// Identifier to classical radical number.
+inline std::map<int, int> ClassicalRadicals(const kanji_dictionary::Dictionary& dictionary) {
     std::map<int, int> out;
-    std::string line;
-    std::getline(in, line);  // the heading
-    while (std::getline(in, line)) {
-        std::istringstream fields(line);
-        std::string id, kanji, strokes, radical;
-        if (std::getline(fields, id, '\t') && std::getline(fields, kanji, '\t') &&
-            std::getline(fields, strokes, '\t') && std::getline(fields, radical, '\t'))
-            out[std::stoi(id)] = std::stoi(radical);
-    }
+    for (const auto& [id, entry] : dictionary.entries) out[id] = entry.radical;
     return out;
 }
 

@@ -299,8 +299,10 @@ class Design:
                 pts += [((a[0] + (b[0] - a[0]) * k / n, a[1] + (b[1] - a[1]) * k / n), g) for k in range(n + 1)]
             self.spine_points[f] = pts
         self.common = {}
-        corners = [c for c in find_corners(self.dense, self.L) if 0.2 * self.L < c]
-        self.bends = corners
+        # every corner of the centre line (candidate() places middle checkpoints between them) and those past
+        # the first 20 %, which always get one
+        self.corners = find_corners(self.dense, self.L)
+        self.bends = [c for c in self.corners if 0.2 * self.L < c]
 
     def in_area(self, p, g):
         if min(geom.seg_dist(p, a, b) - gr for a, b, gr in self.spines[g["flare"]]) <= g["width"]:
@@ -390,7 +392,7 @@ def candidate(design, p):
     circles = [((r2(c0[0]), r2(c0[1])), p["r0"])]
     reach_at = L - end_reach(L, p["reach"])
     if p["mids"] or any(s < reach_at for s in design.bends):
-        keys = [0.0] + [s for s in find_corners(dense, L) if 30.0 <= s <= L - 30.0] + [L]
+        keys = [0.0] + [s for s in design.corners if 30.0 <= s <= L - 30.0] + [L]
         mids = []
         for a, b in zip(keys, keys[1:]):
             n = max(1, int(math.ceil((b - a) / MID_GAP - 1e-9))) if p["mids"] else 1
