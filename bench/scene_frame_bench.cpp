@@ -3,7 +3,7 @@
 // engine step (update, drawing, presenting); the counters split it into update, draw and present and give
 // the median and 99th percentile of whole frames in milliseconds, as wall time and as CPU time over all
 // threads (the CPU figures stay steady on a loaded machine). The scene changes give their longest frame,
-// from the tap that leaves a screen to the next screen come in.
+// from the tap that leaves a screen (or opens the dialog it is left from) to the next screen come in.
 //
 //   build/bench/bench_scene_frame_bench --benchmark_filter='SceneFrame|SceneChange'
 #include "app/AppComponents.h"
@@ -181,7 +181,8 @@ struct SceneChange {
     const char* from;
     const char* button;
     const char* to;
-    double settle;  // seconds the first screen needs before its button takes a tap
+    double settle;              // seconds the first screen needs before its button takes a tap
+    const char* confirm = nullptr;  // a button of the dialog the first tap opens, tapped once it is open
 };
 constexpr SceneChange kChanges[] = {
     {"MainMenu", "PracticeButton", "KanjiSelect", 2.5},
@@ -192,6 +193,9 @@ constexpr SceneChange kChanges[] = {
     {"KanjiSelect", "ModoruButton", "MainMenu", 2.5},
     {"TestMenu", "yomi_button", "Test", 3.0},
     {"ChallengeMenu", "KanjiYomiButton", "Challenge", 8.0},
+    // Stopped from the dialog: it opens, and closes as the screen leaves.
+    {"Challenge", "ModoruButton", "ChallengeMenu", 8.0, "DialogYesButton"},
+    {"Test", "ModoruButton", "TestMenu", 8.0, "DialogYesButton"},
 };
 
 void BM_SceneChange(benchmark::State& state, SceneChange change, ScreenSize size) {
@@ -215,11 +219,23 @@ void BM_SceneChange(benchmark::State& state, SceneChange change, ScreenSize size
             worstCpu = std::max(worstCpu, screen.lastCpuMs);
         };
         engine::Engine& engine = engine::Engine::get();
-        screen.input.pointerPosition = engine.worldToScreen(engine::Harness::centreOf(*button));
-        screen.input.pointerDown = true;
-        timed();
-        screen.input.pointerDown = false;
-        timed();
+        auto tap = [&](const engine::GameObject& object) {
+            screen.input.pointerPosition = engine.worldToScreen(engine::Harness::centreOf(object));
+            screen.input.pointerDown = true;
+            timed();
+            screen.input.pointerDown = false;
+            timed();
+        };
+        tap(*button);
+        if (change.confirm) {
+            for (int i = 0; i < 60; ++i) timed();  // the dialog opens
+            engine::GameObject* confirm = engine.find(change.confirm);
+            if (!confirm) {
+                state.SkipWithError("the dialog or its button is missing");
+                return;
+            }
+            tap(*confirm);
+        }
         // Up to four seconds for the next screen to load, then two for its opening animations.
         for (int i = 0; i < 240 && engine.activeSceneName() != change.to; ++i) timed();
         if (engine.activeSceneName() != change.to) {
@@ -247,8 +263,8 @@ const bool kRegistered = [] {
                                          BM_SceneFrame, std::string(scene), size)
                 ->Unit(benchmark::kMillisecond);
         for (const SceneChange& change : kChanges)
-            benchmark::RegisterBenchmark(("BM_SceneChange/" + std::string(change.from) + "_to_" + change.to + "/" +
-                                          sizeName(size))
+            benchmark::RegisterBenchmark(("BM_SceneChange/" + std::string(change.from) + "_to_" + change.to +
+                                          (change.confirm ? "_from_dialog/" : "/") + sizeName(size))
                                              .c_str(),
                                          BM_SceneChange, change, size)
                 ->Unit(benchmark::kMillisecond)

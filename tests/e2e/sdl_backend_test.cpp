@@ -337,15 +337,30 @@ TEST_F(Drawing, ASceneComingInIsRasterisedAheadAndAnOvershootMakesNoRasterOfItsO
     EXPECT_GT(red(at(kWidth / 2, kHeight / 2)), 230);
 }
 
+sdl::SurfacePtr randomSurface(int w, int h, Uint32 format, unsigned seed) {
+    sdl::SurfacePtr surface{SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format)};
+    std::mt19937 random(seed);
+    for (int y = 0; surface && y < h; ++y)
+        for (int x = 0; x < w; ++x) sdl::pixelRow(surface.get(), y)[x] = static_cast<std::uint32_t>(random());
+    return surface;
+}
+
+// Pixels of two surfaces that differ in the channels a format shows (an xRGB window's fourth byte carries
+// nothing).
+int differingPixels(SDL_Surface* a, SDL_Surface* b) {
+    const std::uint32_t used = a->format->format == SDL_PIXELFORMAT_RGB888 ? 0x00FFFFFFu : 0xFFFFFFFFu;
+    int differ = 0;
+    for (int y = 0; y < a->h; ++y)
+        for (int x = 0; x < a->w; ++x) differ += (sdl::pixelRow(a, y)[x] & used) != (sdl::pixelRow(b, y)[x] & used);
+    return differ;
+}
+
 // The translucent fill blended straight into the window's pixels gives what SDL's software renderer gives,
 // to the last bit, in both window formats and at every strength; other formats are left to SDL.
 TEST(BlendFill, MatchesTheSoftwareRenderersFillExactly) {
     for (const Uint32 format : {SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_ARGB8888}) {
-        const sdl::SurfacePtr bySdl{SDL_CreateRGBSurfaceWithFormat(0, 48, 40, 32, format)};
+        const sdl::SurfacePtr bySdl = randomSurface(48, 40, format, 7);
         ASSERT_NE(bySdl, nullptr);
-        std::mt19937 random(7);
-        for (int y = 0; y < bySdl->h; ++y)
-            for (int x = 0; x < bySdl->w; ++x) sdl::pixelRow(bySdl.get(), y)[x] = static_cast<std::uint32_t>(random());
         const sdl::SurfacePtr ours{SDL_DuplicateSurface(bySdl.get())};
         const SDL_Rect area{3, 5, 40, 30};
         for (const int alpha : {1, 40, 128, 200, 254}) {
@@ -358,16 +373,72 @@ TEST(BlendFill, MatchesTheSoftwareRenderersFillExactly) {
             SDL_RenderFlush(renderer.get());
             ASSERT_TRUE(sdl::blendFill(ours.get(), area, colour));
         }
-        // An xRGB window's fourth byte carries nothing.
-        const std::uint32_t used = format == SDL_PIXELFORMAT_RGB888 ? 0x00FFFFFFu : 0xFFFFFFFFu;
-        int differ = 0;
-        for (int y = 0; y < bySdl->h; ++y)
-            for (int x = 0; x < bySdl->w; ++x)
-                differ += (sdl::pixelRow(bySdl.get(), y)[x] & used) != (sdl::pixelRow(ours.get(), y)[x] & used);
-        EXPECT_EQ(differ, 0) << SDL_GetPixelFormatName(format);
+        EXPECT_EQ(differingPixels(bySdl.get(), ours.get()), 0) << SDL_GetPixelFormatName(format);
     }
     const sdl::SurfacePtr other{SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ABGR8888)};
     EXPECT_FALSE(sdl::blendFill(other.get(), SDL_Rect{0, 0, 4, 4}, SDL_Color{0, 0, 0, 128}));
+}
+
+// A picture laid straight into the window's pixels gives what SDL's blitter gives, to the last bit, plain,
+// tinted and faded, in both window formats, cut to a clip rectangle. The picture holds every alpha: clear and
+// opaque pixels take SDL's shortcuts, the rest its arithmetic.
+TEST(BlendPicture, MatchesSdlsBlitterExactly) {
+#if !defined(__x86_64__) && !defined(__i386__)
+    GTEST_SKIP() << "SDL blends untinted pictures with other arithmetic off x86 (its MMX blitter is x86 only)";
+#endif
+    const sdl::SurfacePtr picture = randomSurface(64, 48, SDL_PIXELFORMAT_ARGB8888, 3);
+    ASSERT_NE(picture, nullptr);
+    for (int i = 0; i < 64 * 8; ++i) sdl::pixelRow(picture.get(), i / 64)[i % 64] &= 0x00FFFFFFu;  // clear rows
+    for (int i = 0; i < 64 * 8; ++i) sdl::pixelRow(picture.get(), 8 + i / 64)[i % 64] |= 0xFF000000u;  // opaque rows
+    SDL_SetSurfaceBlendMode(picture.get(), SDL_BLENDMODE_BLEND);
+    const SDL_Rect landing{-5, 9, 64, 48};
+    const SDL_Rect clip{2, 4, 50, 40};
+    for (const Uint32 format : {SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_ARGB8888}) {
+        for (const SDL_Color tint : {SDL_Color{255, 255, 255, 255}, SDL_Color{47, 168, 240, 255},
+                                     SDL_Color{255, 255, 255, 181}, SDL_Color{200, 77, 254, 40}}) {
+            const sdl::SurfacePtr bySdl = randomSurface(56, 50, format, 11);
+            const sdl::SurfacePtr ours{SDL_DuplicateSurface(bySdl.get())};
+            SDL_SetSurfaceColorMod(picture.get(), tint.r, tint.g, tint.b);
+            SDL_SetSurfaceAlphaMod(picture.get(), tint.a);
+            SDL_SetClipRect(bySdl.get(), &clip);
+            SDL_Rect at = landing;
+            ASSERT_EQ(SDL_BlitSurface(picture.get(), nullptr, bySdl.get(), &at), 0);
+            SDL_Rect area{};
+            ASSERT_TRUE(SDL_IntersectRect(&landing, &clip, &area));
+            const sdl::PictureRows rows{static_cast<const std::uint32_t*>(picture->pixels), picture->w, picture->h,
+                                        picture->pitch};
+            ASSERT_TRUE(sdl::blendPicture(ours.get(), area, rows, landing, tint));
+            EXPECT_EQ(differingPixels(bySdl.get(), ours.get()), 0)
+                << SDL_GetPixelFormatName(format) << " tint " << int(tint.r) << "," << int(tint.g) << ","
+                << int(tint.b) << "," << int(tint.a);
+        }
+    }
+    const sdl::SurfacePtr other{SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ABGR8888)};
+    const sdl::PictureRows rows{static_cast<const std::uint32_t*>(picture->pixels), 4, 4, picture->pitch};
+    EXPECT_FALSE(sdl::blendPicture(other.get(), SDL_Rect{0, 0, 4, 4}, rows, SDL_Rect{0, 0, 4, 4}, SDL_Color{}));
+}
+
+// A stretched picture takes each pixel from the one under its centre, so a region drawn again on its own
+// shows what the whole picture drawn at once shows there.
+TEST(BlendPicture, AStretchedPartIsThatPartOfTheWhole) {
+    const sdl::SurfacePtr picture = randomSurface(10, 7, SDL_PIXELFORMAT_ARGB8888, 5);
+    ASSERT_NE(picture, nullptr);
+    for (int y = 0; y < 7; ++y) sdl::pixelRow(picture.get(), y)[0] |= 0xFF000000u;  // an opaque first column
+    const sdl::PictureRows rows{static_cast<const std::uint32_t*>(picture->pixels), 10, 7, picture->pitch};
+    const SDL_Rect landing{3, 2, 25, 16};
+    const SDL_Color tint{200, 220, 255, 230};
+    const sdl::SurfacePtr whole = randomSurface(32, 24, SDL_PIXELFORMAT_RGB888, 9);
+    const sdl::SurfacePtr parts{SDL_DuplicateSurface(whole.get())};
+    ASSERT_TRUE(sdl::blendPicture(whole.get(), landing, rows, landing, tint));
+    for (const SDL_Rect part : {SDL_Rect{3, 2, 11, 16}, SDL_Rect{14, 2, 14, 5}, SDL_Rect{14, 7, 14, 11}})
+        ASSERT_TRUE(sdl::blendPicture(parts.get(), part, rows, landing, tint));
+    EXPECT_EQ(differingPixels(whole.get(), parts.get()), 0);
+    // Stretched 2.5 times across: the first column covers the first two pixels and a half, so the first two.
+    const sdl::SurfacePtr opaque{SDL_CreateRGBSurfaceWithFormat(0, 32, 24, 32, SDL_PIXELFORMAT_RGB888)};
+    ASSERT_TRUE(sdl::blendPicture(opaque.get(), landing, rows, landing, SDL_Color{255, 255, 255, 255}));
+    const std::uint32_t first = sdl::pixelRow(picture.get(), 0)[0] & 0x00FFFFFFu;
+    EXPECT_EQ(sdl::pixelRow(opaque.get(), 2)[3] & 0x00FFFFFFu, first);
+    EXPECT_EQ(sdl::pixelRow(opaque.get(), 2)[4] & 0x00FFFFFFu, first);
 }
 
 // Only what changed is drawn: a still frame is neither drawn nor presented, a moved square leaves nothing

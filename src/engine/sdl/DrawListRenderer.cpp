@@ -135,7 +135,7 @@ private:
         if (!font) return nullptr;
         SurfacePtr surface{TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255})};
         if (!surface) return nullptr;
-        TexturePtr made{SDL_CreateTextureFromSurface(renderer, surface.get())};
+        TexturePtr made = pictureTexture(renderer, surface.get());
         if (!made) return nullptr;
         SDL_SetTextureBlendMode(made.get(), SDL_BLENDMODE_BLEND);
         Texture entry{std::move(made), surface->w, surface->h, frame};
@@ -334,10 +334,8 @@ private:
 class Canvas {
 public:
     explicit Canvas(SDL_Renderer* renderer) : renderer_(renderer) {
-        SDL_RendererInfo info{};
         window_ = SDL_RenderGetWindow(renderer);
-        direct_ = window_ && SDL_GetRendererInfo(renderer, &info) == 0 && info.name &&
-                  std::strcmp(info.name, "software") == 0;
+        direct_ = window_ && isSoftwareRenderer(renderer);
     }
 
     // The texture drawing goes to for the frame (null: the window).
@@ -534,21 +532,59 @@ struct DrawListRenderer::State {
         return SDL_FRect{std::round(centre.x - w * 0.5f), std::round(centre.y - h * 0.5f), std::round(w), std::round(h)};
     }
 
+    // The window's pixels under a rectangle of the canvas, cut to the region being drawn, as the software
+    // renderer cuts what it draws there (and flushed, so what is queued lies beneath what is drawn next);
+    // null when drawing goes elsewhere, an empty area when nothing of it is in the region.
+    SDL_Surface* onWindow(SDL_Rect& area) {
+        SDL_Surface* surface = canvas.windowPixels();
+        if (!surface || drawTarget != canvas.target()) return nullptr;
+        area.x += viewport.x;
+        area.y += viewport.y;
+        SDL_Rect cut{clip.x + viewport.x, clip.y + viewport.y, clip.w, clip.h};
+        const SDL_Rect window{0, 0, surface->w, surface->h};
+        if (!SDL_IntersectRect(&cut, &viewport, &cut) || !SDL_IntersectRect(&cut, &window, &cut) ||
+            !SDL_IntersectRect(&area, &cut, &area))
+            area = SDL_Rect{};
+        SDL_RenderFlush(renderer);
+        return surface;
+    }
+
     // A translucent fill drawn on the canvas (a dialog's backdrop dims the whole screen) blended straight into
     // the window's pixels, the same as SDL's software renderer would but several times faster; false when
     // drawing goes elsewhere or the window's pixels are of another format (SDL draws it then).
     bool blendFillOnWindow(const SDL_FRect& rect, SDL_Color color) {
-        SDL_Surface* surface = canvas.windowPixels();
-        if (!surface || drawTarget != canvas.target()) return false;
         SDL_Rect area{static_cast<int>(rect.x), static_cast<int>(rect.y), static_cast<int>(rect.w),
                       static_cast<int>(rect.h)};
-        if (!SDL_IntersectRect(&area, &clip, &area)) return true;
-        area.x += viewport.x;
-        area.y += viewport.y;
-        const SDL_Rect window{0, 0, surface->w, surface->h};
-        if (!SDL_IntersectRect(&area, &window, &area)) return true;
-        SDL_RenderFlush(renderer);  // what is queued lies under the fill
-        return blendFill(surface, area, color);
+        SDL_Surface* surface = onWindow(area);
+        if (!surface) return false;
+        return SDL_RectEmpty(&area) || blendFill(surface, area, color);
+    }
+
+    // A blended texture drawn on the canvas, laid straight on the window's pixels where the software
+    // renderer would put it (its box cut to whole pixels), tinted or not, several times faster than SDL
+    // would; false when drawing goes elsewhere or the texture cannot be read or is not blended (SDL draws it
+    // then).
+    bool blendOnWindow(SDL_Texture* texture, const SDL_FRect& target, SDL_Color tint) {
+        Uint32 format = 0;
+        int access = 0;
+        PictureRows picture;
+        SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+        if (SDL_QueryTexture(texture, &format, &access, &picture.width, &picture.height) != 0 ||
+            format != SDL_PIXELFORMAT_ARGB8888 || access != SDL_TEXTUREACCESS_STREAMING ||
+            SDL_GetTextureBlendMode(texture, &mode) != 0 || mode != SDL_BLENDMODE_BLEND)
+            return false;
+        SDL_Rect area{static_cast<int>(target.x), static_cast<int>(target.y), static_cast<int>(target.w),
+                      static_cast<int>(target.h)};
+        const SDL_Rect landing{area.x + viewport.x, area.y + viewport.y, area.w, area.h};
+        SDL_Surface* surface = onWindow(area);
+        if (!surface) return false;
+        if (SDL_RectEmpty(&area)) return true;
+        void* pixels = nullptr;
+        if (SDL_LockTexture(texture, nullptr, &pixels, &picture.pitch) != 0) return false;
+        picture.pixels = static_cast<const std::uint32_t*>(pixels);
+        const bool drawn = blendPicture(surface, area, picture, landing, tint);
+        SDL_UnlockTexture(texture);
+        return drawn;
     }
 
     void drawPlainRect(const DrawImage& image) {
@@ -604,6 +640,7 @@ struct DrawListRenderer::State {
         const SDL_FRect target{centre.x - w * 0.5f, centre.y - h * 0.5f, ownSize ? static_cast<float>(wantW) : w,
                                ownSize ? static_cast<float>(wantH) : h};
         if (image.rotation == 0.0f) {
+            if (blendOnWindow(sprite->texture.get(), target, c)) return;
             SDL_RenderCopyF(renderer, sprite->texture.get(), nullptr, &target);
             return;
         }
@@ -612,11 +649,12 @@ struct DrawListRenderer::State {
                 int tw = 0;
                 int th = 0;
                 TurnedSprites::sizeOf(*sprite, tw, th);
-                SDL_SetTextureColorMod(turned, c.r, c.g, c.b);
-                SDL_SetTextureAlphaMod(turned, c.a);
                 const SDL_FRect turnedTarget{centre.x - static_cast<float>(tw) * 0.5f,
                                              centre.y - static_cast<float>(th) * 0.5f, static_cast<float>(tw),
                                              static_cast<float>(th)};
+                if (blendOnWindow(turned, turnedTarget, c)) return;
+                SDL_SetTextureColorMod(turned, c.r, c.g, c.b);
+                SDL_SetTextureAlphaMod(turned, c.a);
                 SDL_RenderCopyF(renderer, turned, nullptr, &turnedTarget);
                 return;
             }
@@ -627,6 +665,7 @@ struct DrawListRenderer::State {
     void drawText(const DrawText& text) {
         texts.place(renderer, text, map, frame, pieces);
         for (const auto& piece : pieces) {
+            if (blendOnWindow(piece.texture->texture.get(), piece.target, piece.color)) continue;
             SDL_SetTextureColorMod(piece.texture->texture.get(), piece.color.r, piece.color.g, piece.color.b);
             SDL_SetTextureAlphaMod(piece.texture->texture.get(), piece.color.a);
             SDL_RenderCopyF(renderer, piece.texture->texture.get(), nullptr, &piece.target);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/sdl/SdlPtrs.h"
+
 #include <SDL_pixels.h>
 #include <SDL_surface.h>
 
@@ -23,36 +25,45 @@ constexpr std::uint32_t swapRedBlue(std::uint32_t p) {
     return (p & 0xFF00FF00u) | ((p & 0xFFu) << 16) | ((p >> 16) & 0xFFu);
 }
 
-// Blends a colour with its alpha over a rectangle of a 32-bit xRGB or ARGB surface, channel by channel as
-// SDL's software renderer blends a fill (the colour premultiplied, what lies under it kept by the rest, each
-// product divided by 255), and in the same pixels; it goes through the rows in a loop the compiler can widen,
-// where SDL's goes pixel by pixel (a translucent fill over a 1440x3200 window: about 16 ms in SDL's). False,
-// and nothing drawn, for another pixel format. The rectangle must lie within the surface.
-inline bool blendFill(SDL_Surface* surface, const SDL_Rect& area, SDL_Color color) {
-    const Uint32 format = surface->format->format;
-    if (format != SDL_PIXELFORMAT_RGB888 && format != SDL_PIXELFORMAT_ARGB8888) return false;
-    const std::uint32_t a = color.a;
-    const std::uint32_t keep = 255 - a;
-    // Two channels at a time, 16 bits each: red and blue, then alpha and green. t / 255 for every product of
-    // two channel values is (t + 1 + (t >> 8)) >> 8.
-    constexpr std::uint32_t kPair = 0x00FF00FFu;
-    auto scaled = [keep](std::uint32_t pair) {
-        const std::uint32_t t = pair * keep;
-        return ((t + 0x00010001u + ((t >> 8) & kPair)) >> 8) & kPair;
-    };
-    const std::uint32_t alphaOn = format == SDL_PIXELFORMAT_ARGB8888 ? 0xFFFFFFFFu : 0x00FFFFFFu;
-    const std::uint32_t rb = ((color.r * a / 255) << 16) | (color.b * a / 255);
-    const std::uint32_t ag = ((a << 16) | (color.g * a / 255)) & (alphaOn >> 8);
-    for (int y = area.y; y < area.y + area.h; ++y) {
-        std::uint32_t* row = pixelRow(surface, y) + area.x;
-        for (int x = 0; x < area.w; ++x) {
-            const std::uint32_t p = row[x];
-            const std::uint32_t lowPair = scaled(p & kPair) + rb;
-            const std::uint32_t highPair = (scaled((p >> 8) & kPair) + ag) & (alphaOn >> 8);
-            row[x] = lowPair | (highPair << 8);
-        }
-    }
-    return true;
-}
+// SDL's software blending, done the same to the last bit (a stretched picture apart, below) but in loops
+// the compiler can widen, where SDL's go pixel by pixel. Both draw into a rectangle of a 32-bit xRGB or ARGB surface (the window's pixels),
+// which must lie within it, and return false, drawing nothing, for a surface of another format.
+
+// Blends a colour with its alpha over the rectangle, as SDL's software renderer blends a fill: the colour
+// premultiplied, what lies under it kept by the rest, each product divided by 255. (A translucent fill over
+// a 1440x3200 window: about 15 ms in SDL's, 3.7 here.)
+bool blendFill(SDL_Surface* surface, const SDL_Rect& area, SDL_Color color);
+
+// An ARGB8888 picture's pixels: the first row's, and the bytes from one row to the next.
+struct PictureRows {
+    const std::uint32_t* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+    int pitch = 0;
+};
+
+// Lays an ARGB8888 picture with its alpha where it lands on the surface (its own size there: as SDL's
+// blitter lays it with blend mode BLEND), only the part of it within area, tinted by a colour and faded by
+// that colour's alpha. Untinted and unfaded, each channel is (s·a >> 8) + (d·(255 − a) >> 8), a clear pixel
+// leaves what is under it and an opaque one replaces it; else the picture is tinted, faded and premultiplied
+// and what lies under it kept by the rest, each product divided by 255. (A round 480x480 sprite on a
+// 1440x3200 window: 0.11 ms plain, 0.32 tinted and 0.24 stretched here, 0.23, 1.5 and 1.3 ms in SDL's.)
+// Area must lie within both the surface and the landing rectangle.
+//
+// Landing on a rectangle of another size, the picture is stretched to it, each pixel taken from the
+// picture's pixel under its centre, so a part drawn alone is the same as that part of the whole. (SDL picks
+// its pixels a little differently; a stretched picture is a stand-in for the few frames until its own size
+// is made.)
+bool blendPicture(SDL_Surface* surface, const SDL_Rect& area, const PictureRows& picture, const SDL_Rect& landing,
+                  SDL_Color tint);
+
+// Whether a renderer is SDL's software renderer, which draws into the window's own pixels.
+bool isSoftwareRenderer(SDL_Renderer* renderer);
+
+// A texture with a picture's pixels. On the software renderer it is a streaming texture, whose pixels can
+// be read (locked) to be blended into the window by blendPicture; on any other renderer a static one (a
+// streaming texture there keeps a second copy of its pixels). Null, with SDL's error set, when it cannot be
+// made.
+TexturePtr pictureTexture(SDL_Renderer* renderer, SDL_Surface* picture);
 
 } // namespace engine::sdl

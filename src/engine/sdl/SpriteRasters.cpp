@@ -260,7 +260,7 @@ void SpriteRasters::adopt(Finished finished) {
         return;
     }
     TexturePtr texture;
-    if (finished.raster.surface) texture.reset(SDL_CreateTextureFromSurface(renderer_, finished.raster.surface.get()));
+    if (finished.raster.surface) texture = pictureTexture(renderer_, finished.raster.surface.get());
     if (!texture) {
         if (failed_.insert(file).second)
             Log::error("sprite: cannot load " + file.string() + ": " +
