@@ -389,8 +389,10 @@ void SpriteRasters::prepare(const std::filesystem::path& file, int width, int he
         near->lastUsed = frame_;
         return;
     }
-    if (!onItsWay(file, width, height))
-        request({file, std::min(width * 5 / 4 + 1, kMaxSide), std::min(height * 5 / 4 + 1, kMaxSide)}, turned, shows);
+    // Growing past what there is: the size drawn now is asked for, unless one at most a fifth smaller is on
+    // its way already (it will stand in). A raster larger than drawn could outgrow everything the sprite
+    // ever shows (a dialog's panel popping in would get one of 1740 px at 1440x3200, drawn at most 1390).
+    if (!onItsWay(file, (width * 4 + 4) / 5, (height * 4 + 4) / 5)) request(key, turned, shows);
 }
 
 void SpriteRasters::prepareAhead(const std::filesystem::path& file, int width, int height) {
