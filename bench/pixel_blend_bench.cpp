@@ -1,6 +1,6 @@
 // The renderer's own blending into the window's pixels against SDL's software blitter and renderer, on a
 // 1440x3200 window: a dialog's backdrop over all of it, a 480x480 sprite (a round one, soft at its edge)
-// plain, tinted and stretched from a fifth smaller.
+// plain, tinted and stretched from a fifth smaller, each as SDL's software renderer draws it.
 //
 //   build/bench/bench_pixel_blend_bench
 #include "engine/sdl/PixelRows.h"
@@ -72,14 +72,19 @@ void oursAtSize(benchmark::State& state, SDL_Color tint, int side) {
     const auto sprite = disc(side);
     for (auto _ : state) sdl::blendPicture(surface.get(), kAt, rowsOf(*sprite), kAt, tint);
 }
+// SDL's software renderer drawing the sprite as a texture, stretched with its linear scaling (as the
+// renderer's textures are) when it is of another size.
 void sdlAtSize(benchmark::State& state, SDL_Color tint, int side) {
     const auto surface = window();
     const auto sprite = disc(side);
-    SDL_SetSurfaceColorMod(sprite.get(), tint.r, tint.g, tint.b);
+    const sdl::RendererPtr renderer{SDL_CreateSoftwareRenderer(surface.get())};
+    const sdl::TexturePtr texture{SDL_CreateTextureFromSurface(renderer.get(), sprite.get())};
+    SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
+    SDL_SetTextureColorMod(texture.get(), tint.r, tint.g, tint.b);
     for (auto _ : state) {
-        SDL_Rect at = kAt;
-        if (side == kSprite) SDL_BlitSurface(sprite.get(), nullptr, surface.get(), &at);
-        else SDL_BlitScaled(sprite.get(), nullptr, surface.get(), &at);
+        SDL_RenderCopy(renderer.get(), texture.get(), nullptr, &kAt);
+        SDL_RenderFlush(renderer.get());
     }
 }
 

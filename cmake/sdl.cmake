@@ -18,6 +18,12 @@ target_link_libraries(engine_sdl
   PUBLIC engine
   PRIVATE PkgConfig::SDL2 PkgConfig::SDL2_TTF PkgConfig::SDL2_IMAGE PkgConfig::SDL2_MIXER PkgConfig::FONTCONFIG)
 kanji_set_warnings(engine_sdl)
+# The renderer's own blending loops are written for the compiler to widen; GCC's cheapest cost model (its
+# default at -O2) leaves them a pixel at a time, three to four times slower.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  set_source_files_properties("${CMAKE_SOURCE_DIR}/src/engine/sdl/PixelRows.cpp"
+                              PROPERTIES COMPILE_OPTIONS "-fvect-cost-model=dynamic")
+endif()
 
 # The app's start-up pieces that need no window (options, scripted input, component registration),
 # kept apart from main() so tests can link them.

@@ -418,27 +418,34 @@ TEST(BlendPicture, MatchesSdlsBlitterExactly) {
     EXPECT_FALSE(sdl::blendPicture(other.get(), SDL_Rect{0, 0, 4, 4}, rows, SDL_Rect{0, 0, 4, 4}, SDL_Color{}));
 }
 
-// A stretched picture takes each pixel from the one under its centre, so a region drawn again on its own
-// shows what the whole picture drawn at once shows there.
-TEST(BlendPicture, AStretchedPartIsThatPartOfTheWhole) {
+// A stretched picture mixes each pixel from the picture's pixels around its centre, the same whether it is
+// drawn whole or a region at a time (a partial redraw), and its edge pixels keep the picture's edge colour.
+TEST(BlendPicture, AStretchedPictureIsSmoothAndAPartIsThatPartOfTheWhole) {
     const sdl::SurfacePtr picture = randomSurface(10, 7, SDL_PIXELFORMAT_ARGB8888, 5);
     ASSERT_NE(picture, nullptr);
-    for (int y = 0; y < 7; ++y) sdl::pixelRow(picture.get(), y)[0] |= 0xFF000000u;  // an opaque first column
     const sdl::PictureRows rows{static_cast<const std::uint32_t*>(picture->pixels), 10, 7, picture->pitch};
-    const SDL_Rect landing{3, 2, 25, 16};
     const SDL_Color tint{200, 220, 255, 230};
-    const sdl::SurfacePtr whole = randomSurface(32, 24, SDL_PIXELFORMAT_RGB888, 9);
-    const sdl::SurfacePtr parts{SDL_DuplicateSurface(whole.get())};
-    ASSERT_TRUE(sdl::blendPicture(whole.get(), landing, rows, landing, tint));
-    for (const SDL_Rect part : {SDL_Rect{3, 2, 11, 16}, SDL_Rect{14, 2, 14, 5}, SDL_Rect{14, 7, 14, 11}})
-        ASSERT_TRUE(sdl::blendPicture(parts.get(), part, rows, landing, tint));
-    EXPECT_EQ(differingPixels(whole.get(), parts.get()), 0);
-    // Stretched 2.5 times across: the first column covers the first two pixels and a half, so the first two.
-    const sdl::SurfacePtr opaque{SDL_CreateRGBSurfaceWithFormat(0, 32, 24, 32, SDL_PIXELFORMAT_RGB888)};
-    ASSERT_TRUE(sdl::blendPicture(opaque.get(), landing, rows, landing, SDL_Color{255, 255, 255, 255}));
-    const std::uint32_t first = sdl::pixelRow(picture.get(), 0)[0] & 0x00FFFFFFu;
-    EXPECT_EQ(sdl::pixelRow(opaque.get(), 2)[3] & 0x00FFFFFFu, first);
-    EXPECT_EQ(sdl::pixelRow(opaque.get(), 2)[4] & 0x00FFFFFFu, first);
+    for (const SDL_Rect landing : {SDL_Rect{3, 2, 25, 16}, SDL_Rect{1, 1, 6, 5}}) {  // larger and smaller
+        const sdl::SurfacePtr whole = randomSurface(32, 24, SDL_PIXELFORMAT_RGB888, 9);
+        const sdl::SurfacePtr parts{SDL_DuplicateSurface(whole.get())};
+        ASSERT_TRUE(sdl::blendPicture(whole.get(), landing, rows, landing, tint));
+        const int half = landing.w / 2;
+        for (const SDL_Rect part : {SDL_Rect{landing.x, landing.y, half, landing.h},
+                                    SDL_Rect{landing.x + half, landing.y, landing.w - half, 2},
+                                    SDL_Rect{landing.x + half, landing.y + 2, landing.w - half, landing.h - 2}})
+            ASSERT_TRUE(sdl::blendPicture(parts.get(), part, rows, landing, tint));
+        EXPECT_EQ(differingPixels(whole.get(), parts.get()), 0) << landing.w << "x" << landing.h;
+    }
+    // Black and white, opaque, stretched from two pixels to four: black, a quarter white, three quarters,
+    // white.
+    const std::uint32_t stripe[2] = {0xFF000000u, 0xFFFFFFFFu};
+    const sdl::SurfacePtr out{SDL_CreateRGBSurfaceWithFormat(0, 4, 1, 32, SDL_PIXELFORMAT_RGB888)};
+    const SDL_Rect landing{0, 0, 4, 1};
+    ASSERT_TRUE(sdl::blendPicture(out.get(), landing, sdl::PictureRows{stripe, 2, 1, 8}, landing,
+                                  SDL_Color{255, 255, 255, 255}));
+    std::vector<int> reds;
+    for (int x = 0; x < 4; ++x) reds.push_back(static_cast<int>((sdl::pixelRow(out.get(), 0)[x] >> 16) & 0xFFu));
+    EXPECT_EQ(reds, (std::vector<int>{0, 63, 191, 255}));
 }
 
 // Only what changed is drawn: a still frame is neither drawn nor presented, a moved square leaves nothing
@@ -500,6 +507,10 @@ TEST(CanvasWindow, AWideWindowDrawsTheCanvasInItsCentred3To4Part) {
     l.screenSize = {150.0f, 200.0f};
     l.commands.push_back(DrawImage{nullptr, {1, 1, 1, 1}, {0, 0}, {150, 200}, 0.0f});     // the canvas's backdrop
     l.commands.push_back(DrawImage{nullptr, {1, 0, 0, 1}, {-70, 0}, {10, 200}, 0.0f});  // the canvas's left edge
+    // A sprite tinted blue across that edge: laid on the window's pixels at the canvas's place, cut at its
+    // edge.
+    auto flower = std::make_shared<Sprite>(Sprite{"Object/Flower", kResources / "Object" / "Flower.svg"});
+    l.commands.push_back(DrawImage{flower, {0, 0, 1, 1}, {-75, 50}, {40, 40}, 0.0f});
     renderer.draw(l);
     const auto frame = renderer.readPixels(w, h);  // the whole window, bars included
     ASSERT_EQ(w, 400);
@@ -507,6 +518,11 @@ TEST(CanvasWindow, AWideWindowDrawsTheCanvasInItsCentred3To4Part) {
     EXPECT_EQ(frame[100 * 400 + 125 + 2] & 0xFFFFFF, 0xFF0000u);
     EXPECT_EQ(frame[100 * 400 + 125 + 20] & 0xFFFFFF, 0xFFFFFFu);
     for (const int x : {10, 120, 280, 390}) EXPECT_EQ(frame[100 * 400 + x] & 0xFFFFFF, 0xFFF6E5u) << x;
+    // (y points up: the sprite's row is 50 px above the window's middle)
+    for (const int x : {115, 122, 124}) EXPECT_EQ(frame[50 * 400 + x] & 0xFFFFFF, 0xFFF6E5u) << x;
+    const std::uint32_t flowerHeart = frame[50 * 400 + 133];
+    EXPECT_EQ(flowerHeart & 0xFFFF00, 0u) << std::hex << flowerHeart;  // its red and green tinted away
+    EXPECT_GT(flowerHeart & 0xFF, 0x80u) << std::hex << flowerHeart;
     Log::setEchoToStderr(true);
 }
 

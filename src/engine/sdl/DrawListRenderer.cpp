@@ -534,10 +534,11 @@ struct DrawListRenderer::State {
 
     // The window's pixels under a rectangle of the canvas, cut to the region being drawn, as the software
     // renderer cuts what it draws there (and flushed, so what is queued lies beneath what is drawn next);
-    // null when drawing goes elsewhere, an empty area when nothing of it is in the region.
+    // null when drawing goes elsewhere or the window's pixels are of a format blended by SDL alone, an empty
+    // area when nothing of it is in the region.
     SDL_Surface* onWindow(SDL_Rect& area) {
         SDL_Surface* surface = canvas.windowPixels();
-        if (!surface || drawTarget != canvas.target()) return nullptr;
+        if (!surface || drawTarget != canvas.target() || !blendsInto(surface)) return nullptr;
         area.x += viewport.x;
         area.y += viewport.y;
         SDL_Rect cut{clip.x + viewport.x, clip.y + viewport.y, clip.w, clip.h};

@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace engine::sdl {
@@ -18,10 +20,6 @@ constexpr std::uint32_t dividePair(std::uint32_t t) {
 }
 constexpr std::uint32_t divide(std::uint32_t t) { return (t + 1 + (t >> 8)) >> 8; }
 
-bool blendsHere(const SDL_Surface* surface) {
-    const Uint32 format = surface->format->format;
-    return format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
-}
 
 // A fill premultiplied into pairs (red and blue, alpha and green), over what the rest of its alpha keeps.
 void fillRow(std::uint32_t* __restrict row, int width, std::uint32_t keep, std::uint32_t rb, std::uint32_t ag,
@@ -84,10 +82,48 @@ void tintRow(std::uint32_t* __restrict row, const std::uint32_t* __restrict from
     for (int x = 0; x < width; ++x) row[x] = times.redBlue(from[x]) | (times.green(from[x]) << 8) | alpha;
 }
 
+// Where a pixel of a stretched picture takes its colour along one side: between two of the picture's
+// pixels, the second weighed by weight / 256.
+struct Sample {
+    int first = 0;
+    int second = 0;
+    std::uint32_t weight = 0;
+};
+
+// The pixel at `at` of `landed` covering a side of `from` picture pixels: its centre, (at + 1/2) · from /
+// landed − 1/2 in the picture's pixels, cut to the picture at its edges.
+Sample sampleAt(int at, int from, int landed) {
+    const std::int64_t centre =
+        static_cast<std::int64_t>(2 * at + 1) * from * 256 / (2 * static_cast<std::int64_t>(landed)) - 128;
+    if (centre <= 0) return {0, 0, 0};
+    const auto first = static_cast<int>(centre >> 8);
+    if (first >= from - 1) return {from - 1, from - 1, 0};
+    return {first, first + 1, static_cast<std::uint32_t>(centre & 0xFF)};
+}
+
+// Two pixels mixed, the second weighed by weight / 256, channel by channel (two at a time: each product
+// below 256 · 256).
+constexpr std::uint32_t between(std::uint32_t a, std::uint32_t b, std::uint32_t weight) {
+    const std::uint32_t keep = 256 - weight;
+    const std::uint32_t low = (((a & kPair) * keep + (b & kPair) * weight) >> 8) & kPair;
+    const std::uint32_t high = ((((a >> 8) & kPair) * keep + ((b >> 8) & kPair) * weight) >> 8) & kPair;
+    return low | (high << 8);
+}
+
+void mixRows(std::uint32_t* __restrict out, const std::uint32_t* __restrict upper,
+             const std::uint32_t* __restrict lower, int width, std::uint32_t weight) {
+    for (int x = 0; x < width; ++x) out[x] = between(upper[x], lower[x], weight);
+}
+
 } // namespace
 
+bool blendsInto(const SDL_Surface* surface) {
+    const Uint32 format = surface->format->format;
+    return format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
+}
+
 bool blendFill(SDL_Surface* surface, const SDL_Rect& area, SDL_Color color) {
-    if (!blendsHere(surface)) return false;
+    if (!blendsInto(surface)) return false;
     const std::uint32_t a = color.a;
     const std::uint32_t alphaOn = surface->format->format == SDL_PIXELFORMAT_ARGB8888 ? 0xFFFFFFFFu : 0x00FFFFFFu;
     const std::uint32_t rb = ((color.r * a / 255) << 16) | (color.b * a / 255);
@@ -99,7 +135,7 @@ bool blendFill(SDL_Surface* surface, const SDL_Rect& area, SDL_Color color) {
 
 bool blendPicture(SDL_Surface* surface, const SDL_Rect& area, const PictureRows& picture, const SDL_Rect& landing,
                   SDL_Color tint) {
-    if (!blendsHere(surface)) return false;
+    if (!blendsInto(surface)) return false;
     if (area.w <= 0 || area.h <= 0 || landing.w <= 0 || landing.h <= 0) return true;
     const bool plain = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
     const bool keepsAlpha = surface->format->format == SDL_PIXELFORMAT_ARGB8888;
@@ -129,29 +165,48 @@ bool blendPicture(SDL_Surface* surface, const SDL_Rect& area, const PictureRows&
         return reinterpret_cast<const std::uint32_t*>(reinterpret_cast<const std::uint8_t*>(picture.pixels) +
                                                       static_cast<std::ptrdiff_t>(y) * picture.pitch);
     };
-    // The picture's pixel under the centre of a pixel of the landing rectangle, along one side.
-    auto under = [](int at, int from, int landed) {
-        return static_cast<int>(static_cast<std::int64_t>(2 * at + 1) * from / (2 * static_cast<std::int64_t>(landed)));
-    };
     if (picture.width == landing.w && picture.height == landing.h) {
         for (int y = 0; y < area.h; ++y)
             blend(pixelRow(surface, area.y + y) + area.x, sourceRow(area.y - landing.y + y) + (area.x - landing.x));
         return true;
     }
+    // Stretched: each pixel is taken between the four of the picture around its centre (bilinear, weights in
+    // 256ths), rows first: the two picture rows a pixel row lies between are stretched across once, kept while
+    // pixel rows lie between the same two, and mixed for each pixel row.
     const auto width = static_cast<std::size_t>(area.w);
-    std::vector<int> columns(width);
+    thread_local std::vector<Sample> columns;
+    thread_local std::vector<std::uint32_t> upper;
+    thread_local std::vector<std::uint32_t> lower;
+    thread_local std::vector<std::uint32_t> mixed;
+    columns.resize(width);
+    upper.resize(width);
+    lower.resize(width);
+    mixed.resize(width);
     for (std::size_t x = 0; x < width; ++x)
-        columns[x] = under(area.x - landing.x + static_cast<int>(x), picture.width, landing.w);
-    std::vector<std::uint32_t> stretched(width);
-    int filled = -1;
+        columns[x] = sampleAt(area.x - landing.x + static_cast<int>(x), picture.width, landing.w);
+    auto across = [&](int y, std::vector<std::uint32_t>& out) {
+        const std::uint32_t* source = sourceRow(y);
+        for (std::size_t x = 0; x < width; ++x)
+            out[x] = between(source[columns[x].first], source[columns[x].second], columns[x].weight);
+    };
+    int upperRow = -1;
+    int lowerRow = -1;
     for (int y = 0; y < area.h; ++y) {
-        const int from = under(area.y - landing.y + y, picture.height, landing.h);
-        if (from != filled) {
-            const std::uint32_t* source = sourceRow(from);
-            for (std::size_t x = 0; x < width; ++x) stretched[x] = source[columns[x]];
-            filled = from;
+        const Sample rows = sampleAt(area.y - landing.y + y, picture.height, landing.h);
+        if (rows.first != upperRow && rows.first == lowerRow) {
+            std::swap(upper, lower);
+            std::swap(upperRow, lowerRow);
         }
-        blend(pixelRow(surface, area.y + y) + area.x, stretched.data());
+        if (rows.first != upperRow) {
+            across(rows.first, upper);
+            upperRow = rows.first;
+        }
+        if (rows.second != lowerRow) {
+            across(rows.second, lower);
+            lowerRow = rows.second;
+        }
+        mixRows(mixed.data(), upper.data(), lower.data(), area.w, rows.weight);
+        blend(pixelRow(surface, area.y + y) + area.x, mixed.data());
     }
     return true;
 }

@@ -25,9 +25,11 @@ constexpr std::uint32_t swapRedBlue(std::uint32_t p) {
     return (p & 0xFF00FF00u) | ((p & 0xFFu) << 16) | ((p >> 16) & 0xFFu);
 }
 
-// SDL's software blending, done the same to the last bit (a stretched picture apart, below) but in loops
-// the compiler can widen, where SDL's go pixel by pixel. Both draw into a rectangle of a 32-bit xRGB or ARGB surface (the window's pixels),
-// which must lie within it, and return false, drawing nothing, for a surface of another format.
+// SDL's software blending, done the same to the last bit (on x86, whose SDL blitter is the one matched; a
+// stretched picture apart, below) but in loops the compiler can widen, where SDL's go pixel by pixel. Both
+// draw into a rectangle of a 32-bit xRGB or ARGB surface (the window's pixels: blendsInto), which must lie
+// within it, and return false, drawing nothing, for a surface of another format.
+bool blendsInto(const SDL_Surface* surface);
 
 // Blends a colour with its alpha over the rectangle, as SDL's software renderer blends a fill: the colour
 // premultiplied, what lies under it kept by the rest, each product divided by 255. (A translucent fill over
@@ -47,13 +49,13 @@ struct PictureRows {
 // that colour's alpha. Untinted and unfaded, each channel is (s·a >> 8) + (d·(255 − a) >> 8), a clear pixel
 // leaves what is under it and an opaque one replaces it; else the picture is tinted, faded and premultiplied
 // and what lies under it kept by the rest, each product divided by 255. (A round 480x480 sprite on a
-// 1440x3200 window: 0.11 ms plain, 0.32 tinted and 0.24 stretched here, 0.23, 1.5 and 1.3 ms in SDL's.)
-// Area must lie within both the surface and the landing rectangle.
+// 1440x3200 window: 0.10 ms plain and 0.28 tinted here, 0.23 and 1.5 ms in SDL's; stretched a quarter
+// larger, 0.77 and 0.74.) Area must lie within both the surface and the landing rectangle.
 //
-// Landing on a rectangle of another size, the picture is stretched to it, each pixel taken from the
-// picture's pixel under its centre, so a part drawn alone is the same as that part of the whole. (SDL picks
-// its pixels a little differently; a stretched picture is a stand-in for the few frames until its own size
-// is made.)
+// Landing on a rectangle of another size, the picture is stretched to it, each pixel mixed from the four of
+// the picture around its centre (bilinear, as SDL's linear scaling, though not to the bit), so a part drawn
+// alone is the same as that part of the whole. A stretched picture is a stand-in for the few frames until its
+// own size is made.
 bool blendPicture(SDL_Surface* surface, const SDL_Rect& area, const PictureRows& picture, const SDL_Rect& landing,
                   SDL_Color tint);
 

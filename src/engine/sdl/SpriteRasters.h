@@ -30,8 +30,8 @@ namespace engine::sdl {
 // While a sprite's size changes from frame to frame (a scale animation) a raster at least as large is drawn
 // scaled down, or one at most a fifth smaller scaled up (a pop-in's overshoot is not worth a raster of its
 // own); past that a growing one is asked for at its size, which stands in until it is a fifth too small, so
-// it is not made again every frame. A size is rasterised once it has held for a few frames. A raster not drawn for a while is
-// dropped, so memory follows what is on screen.
+// it is not made again every frame. A size is rasterised once it has held for a few frames. A raster not
+// drawn for a while is dropped, so memory follows what is on screen.
 //
 // The rasters of a scene about to come in can be asked for ahead, while the scene before is still shown
 // (its leave animation): they are kept until the next scene's first frame, which keeps those it draws.
