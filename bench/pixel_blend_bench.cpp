@@ -1,4 +1,4 @@
-// The renderer's own blending into the window's pixels against SDL's software blitter and renderer, on a
+// The renderer's own blending into the window's pixels against SDL's software renderer, on a
 // 1440x3200 window: a dialog's backdrop over all of it, a 480x480 sprite (a round one, soft at its edge)
 // plain, tinted and stretched from a fifth smaller, each as SDL's software renderer draws it.
 //

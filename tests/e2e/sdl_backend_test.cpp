@@ -273,8 +273,9 @@ TEST_F(Drawing, SpritesDrawAndADamagedOneIsAPlainRectangle) {
 }
 
 // A sprite is rasterised at the size it is drawn, off the frame loop, and kept at one size: a frame that
-// needs a raster it lacks waits for it, a size that settles replaces the stand-ins of the sizes before,
-// and the first frame of another scene lets go of what the scene before showed.
+// needs a raster it lacks waits for it, a growing sprite gets no raster larger than it is drawn, a size that
+// settles replaces the stand-ins of the sizes before, and the first frame of another scene lets go of what
+// the scene before showed.
 TEST_F(Drawing, ASpriteKeepsOneRasterOfItsDrawnSizeAndAGoneScenesRastersAreReleased) {
     auto flower = std::make_shared<Sprite>(Sprite{"Object/Flower", kResources / "Object" / "Flower.svg"});
     auto badge = std::make_shared<Sprite>(Sprite{"Object/Badge", kResources / "Object" / "Badge.png"});
@@ -282,18 +283,21 @@ TEST_F(Drawing, ASpriteKeepsOneRasterOfItsDrawnSizeAndAGoneScenesRastersAreRelea
     l.commands.push_back(DrawImage{flower, {1, 1, 1, 1}, {-100.0f, 0.0f}, {128.0f, 128.0f}, 0.0f});
     draw(l);
     EXPECT_GT(red(at(100, 100)), 230);  // drawn in the first frame: it waited for its raster
-    // Growing frame by frame, then settling at 160.
-    for (float side : {136.0f, 144.0f, 152.0f, 160.0f, 160.0f, 160.0f}) {
-        std::get<DrawImage>(l.commands[0]).size = {side, side};
-        draw(l);
-        while (renderer->rastersPending()) draw(l);
+    // Growing frame by frame, each step past what the raster before can stand in for, then settling at 240.
+    // A frame keeps the one raster it draws the sprite with, never one larger than the sprite.
+    for (const int side : {136, 190, 240, 240, 240}) {
+        std::get<DrawImage>(l.commands[0]).size = {static_cast<float>(side), static_cast<float>(side)};
+        do {
+            draw(l);
+            EXPECT_LE(renderer->rasterPixels(), static_cast<std::size_t>(side * side)) << side;
+        } while (renderer->rastersPending());
     }
     // A stand-in that was on its way while the size grew may come in late, after the last frame that drew the
-    // sprite; the next frame that draws it lets the stand-in go, as it is drawn at 160 only.
+    // sprite; the next frame that draws it lets the stand-in go, as it is drawn at 240 only.
     while (renderer->rastersPending()) draw(l);
     renderer->redrawAll();
     draw(l);
-    EXPECT_EQ(renderer->rasterPixels(), 160u * 160u);
+    EXPECT_EQ(renderer->rasterPixels(), 240u * 240u);
     auto next = list();
     next.scene = l.scene + 1;
     next.commands.push_back(DrawImage{badge, {1, 1, 1, 1}, {100.0f, 0.0f}, {40.0f, 40.0f}, 0.0f});
@@ -436,16 +440,19 @@ TEST(BlendPicture, AStretchedPictureIsSmoothAndAPartIsThatPartOfTheWhole) {
             ASSERT_TRUE(sdl::blendPicture(parts.get(), part, rows, landing, tint));
         EXPECT_EQ(differingPixels(whole.get(), parts.get()), 0) << landing.w << "x" << landing.h;
     }
-    // Black and white, opaque, stretched from two pixels to four: black, a quarter white, three quarters,
-    // white.
+    // Black and white, opaque, stretched from two pixels to four, across and down: black, a quarter white,
+    // three quarters, white.
     const std::uint32_t stripe[2] = {0xFF000000u, 0xFFFFFFFFu};
-    const sdl::SurfacePtr out{SDL_CreateRGBSurfaceWithFormat(0, 4, 1, 32, SDL_PIXELFORMAT_RGB888)};
-    const SDL_Rect landing{0, 0, 4, 1};
-    ASSERT_TRUE(sdl::blendPicture(out.get(), landing, sdl::PictureRows{stripe, 2, 1, 8}, landing,
-                                  SDL_Color{255, 255, 255, 255}));
-    std::vector<int> reds;
-    for (int x = 0; x < 4; ++x) reds.push_back(static_cast<int>((sdl::pixelRow(out.get(), 0)[x] >> 16) & 0xFFu));
-    EXPECT_EQ(reds, (std::vector<int>{0, 63, 191, 255}));
+    for (const bool across : {true, false}) {
+        const SDL_Rect landing{0, 0, across ? 4 : 1, across ? 1 : 4};
+        const sdl::PictureRows two{stripe, across ? 2 : 1, across ? 1 : 2, across ? 8 : 4};
+        const sdl::SurfacePtr out{SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGB888)};
+        ASSERT_TRUE(sdl::blendPicture(out.get(), landing, two, landing, SDL_Color{255, 255, 255, 255}));
+        std::vector<int> reds;
+        for (int i = 0; i < 4; ++i)
+            reds.push_back(static_cast<int>((sdl::pixelRow(out.get(), across ? 0 : i)[across ? i : 0] >> 16) & 0xFFu));
+        EXPECT_EQ(reds, (std::vector<int>{0, 63, 191, 255})) << (across ? "across" : "down");
+    }
 }
 
 // Only what changed is drawn: a still frame is neither drawn nor presented, a moved square leaves nothing

@@ -205,8 +205,9 @@ bool blendPicture(SDL_Surface* surface, const SDL_Rect& area, const PictureRows&
             across(rows.second, lower);
             lowerRow = rows.second;
         }
-        mixRows(mixed.data(), upper.data(), lower.data(), area.w, rows.weight);
-        blend(pixelRow(surface, area.y + y) + area.x, mixed.data());
+        // A pixel row lying on a picture row (at an edge, or an exact shrink) takes that row as it is.
+        if (rows.weight != 0) mixRows(mixed.data(), upper.data(), lower.data(), area.w, rows.weight);
+        blend(pixelRow(surface, area.y + y) + area.x, rows.weight != 0 ? mixed.data() : upper.data());
     }
     return true;
 }

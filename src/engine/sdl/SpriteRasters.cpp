@@ -347,7 +347,8 @@ SpriteRasters::Raster* SpriteRasters::closest(const std::filesystem::path& file,
 std::optional<SpriteRasters::Key> SpriteRasters::onItsWay(const std::filesystem::path& file, int width,
                                                            int height) const {
     for (const auto& key : requested_)
-        if (std::get<0>(key) == file && std::get<1>(key) >= width && std::get<2>(key) >= height) return key;
+        if (std::get<0>(key) == file && std::get<1>(key) * 5 >= width * 4 && std::get<2>(key) * 5 >= height * 4)
+            return key;
     return std::nullopt;
 }
 
@@ -389,10 +390,10 @@ void SpriteRasters::prepare(const std::filesystem::path& file, int width, int he
         near->lastUsed = frame_;
         return;
     }
-    // Growing past what there is: the size drawn now is asked for, unless one at most a fifth smaller is on
-    // its way already (it will stand in). A raster larger than drawn could outgrow everything the sprite
-    // ever shows (a dialog's panel popping in would get one of 1740 px at 1440x3200, drawn at most 1390).
-    if (!onItsWay(file, (width * 4 + 4) / 5, (height * 4 + 4) / 5)) request(key, turned, shows);
+    // Growing past what there is: the size drawn now is asked for, unless one that can stand in is on its
+    // way already. A raster larger than drawn could outgrow everything the sprite ever shows (a dialog's
+    // panel popping in would get one of 1740 px at 1440x3200, drawn at most 1390).
+    if (!onItsWay(file, width, height)) request(key, turned, shows);
 }
 
 void SpriteRasters::prepareAhead(const std::filesystem::path& file, int width, int height) {
@@ -438,12 +439,12 @@ const SpriteRasters::Raster* SpriteRasters::forDrawing(const std::filesystem::pa
         other->lastUsed = frame_;
         return other;
     }
-    // The raster of this size, or one at least as large already on its way, is made first and waited for.
+    // The raster of this size, or one on its way that can stand in, is made first and waited for.
     const Key key{file, width, height};
     Key wanted = key;
     if (!requested_.count(key)) {
-        if (const auto larger = onItsWay(file, width, height))
-            wanted = *larger;
+        if (const auto near = onItsWay(file, width, height))
+            wanted = *near;
         else
             request(key, false, true);
     }

@@ -128,7 +128,8 @@ private:
     Raster* smallestCovering(const std::filesystem::path& file, int width, int height);
     Raster* closest(const std::filesystem::path& file, int width, int height);
     Raster* slightlySmaller(const std::filesystem::path& file, int width, int height);
-    // A raster asked for of the file at least this large, if any.
+    // A raster asked for of the file that can stand in at this size (at least as large, or at most a fifth
+    // smaller), if any.
     std::optional<Key> onItsWay(const std::filesystem::path& file, int width, int height) const;
     void adopt(Finished finished);
     void waitFor(const Key& key);
