@@ -26,7 +26,7 @@ namespace {
 
 constexpr const char* kWho = "challenge run";
 constexpr int kChoiceDrawLimit = 10000;
-constexpr const char* kMenuScene = "ChallengeMenu";
+constexpr const char* kMenuScene = scene_access::ModeMenuOf("Challenge");
 
 using scene_access::ChildAt;
 using scene_access::ComponentOf;
@@ -168,14 +168,7 @@ void CChallengeManager::StartCountDown() {
                                   WhileAlive(*this, [this] { CountComplete(); }));
 }
 
-void CChallengeManager::CountComplete() {
-    // A press still due on the count-down screen (its back button) acts there first; the first question comes
-    // after it, unless that press is leaving the run.
-    if (button_press::DeferPastPress(WhileAlive(*this, [this] { if (!m_IsAnimation) CountComplete(); }))) return;
-    m_nScreenNumber = ScreenIsTest;
-    question_run_steps::EndCountDown(kBottomBarShownY, kWho);
-    SetQuestion();
-}
+void CChallengeManager::CountComplete() { question_run_steps::CountComplete(*this, kBottomBarShownY, kWho); }
 
 // ---- Table lookups ------------------------------------------------------------------------------------------
 
@@ -418,12 +411,8 @@ void CChallengeManager::CheckBestTime() {
     // total (asked for earlier, answered first) has put the player on the leaderboard.
     CGPGSObject::Instance().GetWorldRankData(
             m_nTestModeNumber == ChallengeKindYomi,
-            WhileOnScreen<bool, std::int64_t, int, std::int64_t>(
-                *this, [](CChallengeManager& run, bool bYomi, std::int64_t longWorldRecord, int nUserRank,
-                          std::int64_t longUserRecord) {
-                    run.GetWorldRankDataCallBack(bYomi, longWorldRecord, nUserRank, longUserRecord);
-                }),
-            WhileOnScreen<bool>(*this, [](CChallengeManager& run, bool bSuccess) { run.LoginSuccessCallBack(bSuccess); }));
+            WhileOnScreen<bool, std::int64_t, int, std::int64_t>(*this, &CChallengeManager::GetWorldRankDataCallBack),
+            WhileOnScreen<bool>(*this, &CChallengeManager::LoginSuccessCallBack));
 }
 
 void CChallengeManager::BestTimeTextUpdate(float startTime, float endTime) {

@@ -16,6 +16,9 @@
 namespace engine {
 namespace {
 
+// A box of an object's own size as drawn under its world scale (a mirrored object is drawn as large).
+Vec2 drawnSize(Vec2 size, Vec2 scale) { return {size.x * std::abs(scale.x), size.y * std::abs(scale.y)}; }
+
 std::unique_ptr<Engine>& instanceSlot() {
     static std::unique_ptr<Engine> engine;
     return engine;
@@ -513,7 +516,7 @@ void Engine::prepareScene(const std::string& name) {
     preparedName_ = name;
     preparedBlueprint_ = Resources::loadScene(name);
     const auto& blueprint = preparedBlueprint_;
-    if (!blueprint) return;  // the load itself reports it
+    if (!blueprint) return;  // reported by the reading; the load takes this result, without reading again
     // The file's images at their sizes, as the scene's first frames draw them before its scripts move
     // anything: only the Image and CanvasScaler components are made (configured, never attached), so
     // nothing of the scene runs.
@@ -521,7 +524,7 @@ void Engine::prepareScene(const std::string& name) {
     CanvasScaler canvas;
     std::function<void(const ObjectBlueprint&, Vec2)> walk = [&](const ObjectBlueprint& object, Vec2 scale) {
         if (!object.active) return;
-        scale = {scale.x * std::abs(object.scale.x), scale.y * std::abs(object.scale.y)};
+        scale = drawnSize(scale, {object.scale.x, object.scale.y});
         if (scale.x == 0.0f || scale.y == 0.0f) return;
         for (const auto& c : object.components) {
             if (c.type == "CanvasScaler") {
@@ -530,9 +533,8 @@ void Engine::prepareScene(const std::string& name) {
                 Image image;
                 image.configure(c.properties);
                 if (image.sprite())
-                    coming.commands.push_back(DrawImage{image.sprite(), image.color(), {},
-                                                        {image.size().x * scale.x, image.size().y * scale.y},
-                                                        0.0f});
+                    coming.commands.push_back(
+                        DrawImage{image.sprite(), image.color(), {}, drawnSize(image.size(), scale), 0.0f});
             }
         }
         for (const auto& child : object.children) walk(child, scale);
@@ -545,8 +547,11 @@ void Engine::prepareScene(const std::string& name) {
 }
 
 void Engine::performSceneLoad(const std::string& name) {
-    auto blueprint = preparedBlueprint_ && preparedName_ == name ? std::move(preparedBlueprint_) : Resources::loadScene(name);
+    // The scene prepared ahead was read then, whether or not it could be: its file is not read (nor a fault in
+    // it reported) twice.
+    auto blueprint = preparedName_ == name ? std::move(preparedBlueprint_) : Resources::loadScene(name);
     preparedBlueprint_.reset();
+    preparedName_.clear();
     if (blueprint) {
         enterScene(name, *blueprint);
         activeBlueprint_ = std::move(blueprint);
@@ -610,7 +615,7 @@ void Engine::collectDraw(const GameObject& object, DrawList& list) const {
         for (const auto& c : object.components()) {
             if (!c->enabled()) continue;
             if (auto* image = dynamic_cast<const Image*>(c.get())) {
-                const Vec2 size{image->size().x * std::abs(scale.x), image->size().y * std::abs(scale.y)};
+                const Vec2 size = drawnSize(image->size(), scale);
                 const Vec2 pivotShift{(0.5f - image->pivot().x) * image->size().x,
                                       (0.5f - image->pivot().y) * image->size().y};
                 list.commands.push_back(DrawImage{image->sprite(), image->color(), object.localToWorld(pivotShift),
@@ -620,9 +625,7 @@ void Engine::collectDraw(const GameObject& object, DrawList& list) const {
                                       (0.5f - text->pivot().y) * text->size().y};
                 list.commands.push_back(DrawText{text->text(), text->fontSize(), std::abs(scale.y), text->color(),
                                                  text->align(), object.localToWorld(pivotShift),
-                                                 {text->size().x * std::abs(scale.x),
-                                                  text->size().y * std::abs(scale.y)},
-                                                 text->richText()});
+                                                 drawnSize(text->size(), scale), text->richText()});
             } else if (auto* slider = dynamic_cast<const Slider*>(c.get())) {
                 const Vec2 size{slider->size().x * std::abs(scale.x), slider->size().y * std::abs(scale.y)};
                 const Vec2 centre = object.localToWorld({});

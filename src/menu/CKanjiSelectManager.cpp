@@ -20,6 +20,9 @@ namespace {
 
 constexpr const char* kWho = "kanji browser";
 
+// The scene the browser leaves for: the practice screen (1) or the main menu (2).
+const char* SceneAfterLeaving(int nFlag) { return nFlag == 1 ? "WritePractice" : "MainMenu"; }
+
 CKanjiSelectOptionPanel* OptionPanel() { return menu::FindComponentOn<CKanjiSelectOptionPanel>("OptionPanel"); }
 
 // A number as the general format shows it: whole values without decimals, others with up to six digits.
@@ -197,7 +200,7 @@ void CKanjiSelectManager::ItemPanelOut(int nFlag) {
         }
     }
     if (nFlag == 1 || nFlag == 2) {
-        engine::Engine::get().prepareScene(nFlag == 1 ? "WritePractice" : "MainMenu");
+        engine::Engine::get().prepareScene(SceneAfterLeaving(nFlag));
         OutAnimation();
     }
     if (!completionSet) engine::Log::error(std::string(kWho) + ": item 4 is missing; the page cannot turn");
@@ -280,10 +283,10 @@ void CKanjiSelectManager::GotoWritePractice() {
     engine::PreferenceStore& prefs = engine::Engine::get().preferences();
     prefs.setInt("kanjiid", GetSelectKanjiId());
     prefs.setInt("KanjiSelectPageNumber", m_nPageNumber);
-    engine::Engine::get().loadScene("WritePractice");
+    engine::Engine::get().loadScene(SceneAfterLeaving(1));
 }
 
-void CKanjiSelectManager::GotoMainMenu() { engine::Engine::get().loadScene("MainMenu"); }
+void CKanjiSelectManager::GotoMainMenu() { engine::Engine::get().loadScene(SceneAfterLeaving(2)); }
 
 void CKanjiSelectManager::PageNumberChange(bool IsAdd) {
     if (IsAdd) {

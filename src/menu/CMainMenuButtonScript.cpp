@@ -41,19 +41,19 @@ void CMainMenuButtonScript::Dispatch(const std::string& strName) {
     CMainMenuManager* manager = Manager();
     if (!manager) return;
     if (strName == "PracticeButton") {
-        manager->LeaveForMode(1);
+        manager->SetButtonNumber(1);
     } else if (strName == "TestButton") {
         if (manager->m_nKanjiUnLockCount < CKanjiData::m_n30PercentCount) {
             ShowTestRefusal();
             return;
         }
-        manager->LeaveForMode(2);
+        manager->SetButtonNumber(2);
     } else if (strName == "ChallengeButton") {
         if (manager->m_nTestUnLockCount != CMainMenuManager::kTestLevelCount) {
             ShowChallengeRefusal();
             return;
         }
-        manager->LeaveForMode(3);
+        manager->SetButtonNumber(3);
     } else if (strName == "PrintButton") {
         ShowWorksheetDialog();
     }

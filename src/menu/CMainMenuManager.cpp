@@ -157,9 +157,9 @@ const char* SceneForButton(int nButtonNumber) {
 
 } // namespace
 
-void CMainMenuManager::LeaveForMode(int nButtonNumber) {
-    m_nButtonNumber = nButtonNumber;
-    if (const char* next = SceneForButton(nButtonNumber)) engine::Engine::get().prepareScene(next);
+void CMainMenuManager::SetButtonNumber(int nNumber) {
+    m_nButtonNumber = nNumber;
+    if (const char* next = SceneForButton(nNumber)) engine::Engine::get().prepareScene(next);
     MenuOut();
 }
 
@@ -201,11 +201,6 @@ void CMainMenuManager::onGui(const engine::GuiEvent& event) {
 }
 
 void CMainMenuManager::QuitDialogYesButton() { engine::Engine::get().quit(); }
-
-void CMainMenuManager::SetButtonNumber(int nNumber) {
-    m_nButtonNumber = nNumber;
-    MenuOut();
-}
 
 bool CMainMenuManager::PracticeIs30PercentClear() const {
     return m_nKanjiUnLockCount >= CKanjiData::m_n30PercentCount;

@@ -47,12 +47,11 @@ public:
     void ProgressBarAnimationEnd();
     void TestProgressBarAnimationEnd();
     void MenuOut();
-    // A mode button was pressed: the menu animates out towards its mode (1 practice, 2 test, 3 challenge) and
-    // takes no further presses.
-    void LeaveForMode(int nButtonNumber);
     void goNextScene();
 
     void QuitDialogYesButton();
+    // A mode button was pressed: the menu animates out towards its mode (1 practice, 2 test, 3 challenge) and
+    // takes no further presses.
     void SetButtonNumber(int nNumber);
     bool PracticeIs30PercentClear() const;
     bool TestIsAllClear() const;

@@ -19,6 +19,7 @@
 namespace {
 
 constexpr const char* kWho = "practice screen";
+constexpr const char* kMenuScene = scene_access::ModeMenuOf("WritePractice");
 
 // The open panel's button colour, (163, 111, 147).
 constexpr engine::Color kOpenButtonColour{163.0f / 255.0f, 111.0f / 255.0f, 147.0f / 255.0f, 1.0f};
@@ -335,7 +336,7 @@ void CWritePracticeManager::KanjiChangeAnimationComplete() {
 
 void CWritePracticeManager::OutAnimation() {
     m_bAnimation = true;
-    engine::Engine::get().prepareScene("KanjiSelect");
+    engine::Engine::get().prepareScene(kMenuScene);
     if (auto* title = TextAt(Find("TitleText"))) engine::tween::fade(*title, 0.0f, 0.3f);
     ScaleTo(Find("ModoruButton"), 0.0f, 0.3f);
     ScaleTo(Find("KeshigomuButton"), 0.0f, 0.3f);
@@ -361,6 +362,6 @@ void CWritePracticeManager::GotoKanjiSelect() {
         return;
     }
     // The screen has animated out; without an advert manager it goes back to the browser itself.
-    engine::Log::error(std::string(kWho) + ": no CAdmobManeger on AdmobManeger; loading KanjiSelect directly");
-    engine::Engine::get().loadScene("KanjiSelect");
+    engine::Log::error(std::string(kWho) + ": no CAdmobManeger on AdmobManeger; loading " + kMenuScene + " directly");
+    engine::Engine::get().loadScene(kMenuScene);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "engine/Math.h"
+#include "services/ButtonPressScript.h"
+#include "services/SceneAccess.h"
 
 #include <cstddef>
 
@@ -44,6 +46,17 @@ void CountDownStep(int& nCount, const char* strWho, const std::function<void()>&
                    const std::function<void()>& onDone);
 // The count-down is over: the bottom bar moves in to fBottomBarY and "CountDownText" goes.
 void EndCountDown(float fBottomBarY, const char* strWho);
+// The count-down's end hands over to the run's first question. A press still due on the count-down screen (its
+// back button) acts there first; the first question comes after it, unless that press is leaving the run.
+template <class Run> void CountComplete(Run& run, float fBottomBarY, const char* strWho) {
+    auto again = scene_access::WhileAlive(run, [&run] {
+        if (!run.m_IsAnimation) run.CountComplete();
+    });
+    if (button_press::DeferPastPress(std::move(again))) return;
+    run.m_nScreenNumber = Run::ScreenIsTest;
+    EndCountDown(fBottomBarY, strWho);
+    run.SetQuestion();
+}
 // The count-down leaves upwards, stopped without its completions; then as ShrinkBackAndFadeTitle over 0.3 s.
 // The menu scene strMenuScene, where the leaving goes, is prepared first.
 void LeaveCountDown(const char* strMenuScene, const char* strWho, const std::function<void()>& onDone);

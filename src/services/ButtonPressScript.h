@@ -55,7 +55,7 @@ inline void AfterPress(std::function<void()> work) {
 // to stop: true when it was queued, false when nothing waits and the caller goes on now.
 inline bool DeferPastPress(std::function<void()> again) {
     if (!MustWaitForPress()) return false;
-    AfterPress(std::move(again));
+    pending().afterPress.push_back(std::move(again));
     return true;
 }
 

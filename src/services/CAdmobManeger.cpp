@@ -4,6 +4,7 @@
 #include "sdk/AdvertBanner.h"
 #include "sdk/AdvertInterstitial.h"
 #include "sdk/AdvertSdk.h"
+#include "services/SceneAccess.h"
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -132,12 +133,8 @@ void CAdmobManeger::DestoryInterstitial() { release(takeInterstitial()); }
 void CAdmobManeger::LoadMainMenuScene() {
     auto& engine = engine::Engine::get();
     const std::string& scene = engine.activeSceneName();
-    if (scene == "Challenge")
-        engine.loadScene("ChallengeMenu");
-    else if (scene == "WritePractice")
-        engine.loadScene("KanjiSelect");
-    else if (scene == "Test")
-        engine.loadScene("TestMenu");
+    if (const char* menu = scene_access::ModeMenuOf(scene))
+        engine.loadScene(menu);
     else
         engine::Log::info("AdmobManeger: scene " + scene + " has no mode menu to return to; staying");
 }

@@ -9,10 +9,19 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 // Small lookups shared by the screens. Scene objects are a contract with the scene files; a missing one
 // is logged with the screen's name and the caller skips the step instead of failing.
 namespace scene_access {
+
+// The menu a mode's screen returns to (the challenge, the practice, the test); null for any other scene.
+constexpr const char* ModeMenuOf(std::string_view scene) {
+    if (scene == "Challenge") return "ChallengeMenu";
+    if (scene == "WritePractice") return "KanjiSelect";
+    if (scene == "Test") return "TestMenu";
+    return nullptr;
+}
 
 inline engine::GameObject* FindSceneObject(const std::string& strName, const char* strWho) {
     engine::GameObject* object = engine::Engine::get().find(strName);

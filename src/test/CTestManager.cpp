@@ -28,7 +28,7 @@
 namespace {
 
 constexpr const char* kWho = "test run";
-constexpr const char* kMenuScene = "TestMenu";
+constexpr const char* kMenuScene = scene_access::ModeMenuOf("Test");
 constexpr int kChoiceDrawLimit = 10000;
 constexpr float kResultSentenceMargin = 12.0f;  // room kept between the result details' sentence and its band's ends
 
@@ -101,7 +101,6 @@ void CTestManager::start() {
     m_KanjiYomiQuestionList = std::make_unique<CKanjiYomiQuestionList>();
     // A radical run tells the forms of one radical apart on every question; the table's radicals do not change
     // during the run.
-    m_BushuForms.reset();
     if (m_nTestModeNumber == TestKindBushu && m_KanjiDataList) m_BushuForms.emplace(*m_KanjiDataList);
 
     m_nKanjiNumberList.clear();
@@ -210,14 +209,7 @@ void CTestManager::StartCountDown() {
                                   WhileAlive(*this, [this] { CountComplete(); }));
 }
 
-void CTestManager::CountComplete() {
-    // A press still due on the count-down screen (its back button) acts there first; the first question comes
-    // after it, unless that press is leaving the run.
-    if (button_press::DeferPastPress(WhileAlive(*this, [this] { if (!m_IsAnimation) CountComplete(); }))) return;
-    m_nScreenNumber = ScreenIsTest;
-    question_run_steps::EndCountDown(kBottomBarShownY, kWho);
-    SetQuestion();
-}
+void CTestManager::CountComplete() { question_run_steps::CountComplete(*this, kBottomBarShownY, kWho); }
 
 // ---- Table lookups ------------------------------------------------------------------------------------------
 
@@ -300,10 +292,9 @@ std::vector<int> CTestManager::GetKanjiIDArrayList(int nCorrectNumber, int nTota
     }
 
     // A radical question offers no two forms of one radical (氵 beside 水): both would be right.
-    const bool radicals = m_nTestModeNumber == TestKindBushu && m_BushuForms;
     auto accepted = [&](int a) {
         for (int e : list) {
-            if (radicals ? m_BushuForms->SameRadical(e, a) : e == a) return false;
+            if (m_BushuForms ? m_BushuForms->SameRadical(e, a) : e == a) return false;
         }
         return true;
     };

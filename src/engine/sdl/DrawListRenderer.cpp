@@ -469,16 +469,22 @@ struct DrawListRenderer::State {
         return box;
     }
 
+    // The raster of exactly a sprite's drawn size, if there is one yet (a sprite drawn smaller than the
+    // smallest raster has none: a larger one is scaled to it).
+    const SpriteRasters::Raster* ownRaster(const DrawImage& image) const {
+        const int w = wantedSide(image.size.x * map.scale);
+        const int h = wantedSide(image.size.y * map.scale);
+        const auto* raster = sprites.peek(image.sprite->file, w, h);
+        return raster && raster->width == w && raster->height == h ? raster : nullptr;
+    }
+
     // A sprite turned on the software renderer covers its turned picture, which for a round sprite is less
     // than its turned corners.
     PixelBox imageBounds(const DrawImage& image, const DrawCommand& command, const DrawList& list) {
         if (image.rotation == 0.0f || !image.sprite || !canvas.direct() || image.color.a <= 0.0f)
             return pixelBounds(command, list);
-        const auto* raster = sprites.peek(image.sprite->file, wantedSide(image.size.x * map.scale),
-                                          wantedSide(image.size.y * map.scale));
-        if (!raster || !raster->pixels || raster->width != wantedSide(image.size.x * map.scale) ||
-            raster->height != wantedSide(image.size.y * map.scale))
-            return pixelBounds(command, list);
+        const auto* raster = ownRaster(image);
+        if (!raster || !raster->pixels) return pixelBounds(command, list);
         int w = 0;
         int h = 0;
         TurnedSprites::sizeOf(*raster, w, h);
@@ -513,10 +519,10 @@ struct DrawListRenderer::State {
             if (radius > 0.0f) add(left, top + radius, left + w, top + h - radius);
             return boxes;
         }
-        // Only a raster copied pixel for pixel: one of another size (a sprite smaller than the smallest
-        // raster) is scaled to the box, and its bands are not where they lie.
-        const auto* raster = sprites.peek(image->sprite->file, wantedSide(w), wantedSide(h));
-        if (!raster || raster->width != wantedSide(w) || raster->height != wantedSide(h)) return {};
+        // Only a raster copied pixel for pixel: one of another size is scaled to the box, and its bands are not
+        // where they lie.
+        const auto* raster = ownRaster(*image);
+        if (!raster) return {};
         for (const auto& band : raster->opaqueBands)
             add(left + static_cast<float>(band.x), top + static_cast<float>(band.y),
                 left + static_cast<float>(band.x + band.w), top + static_cast<float>(band.y + band.h));
@@ -631,7 +637,7 @@ struct DrawListRenderer::State {
         const SDL_Color c = toSdl(image.color);
         SDL_SetTextureColorMod(sprite->texture.get(), c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(sprite->texture.get(), c.a);
-        SDL_SetTextureBlendMode(sprite->texture.get(), sprite->opaque && c.a == 255 && image.rotation == 0.0f
+        SDL_SetTextureBlendMode(sprite->texture.get(), sprite->opaque() && c.a == 255 && image.rotation == 0.0f
                                                            ? SDL_BLENDMODE_NONE
                                                            : SDL_BLENDMODE_BLEND);
         const SDL_FPoint centre = map.toPixels(image.centre);
@@ -685,13 +691,16 @@ struct DrawListRenderer::State {
         SDL_Color opaque = toSdl(line.color);
         const Uint8 alpha = opaque.a;
         opaque.a = 255;
-        mesh.clear();
-        if (alpha == 255) {
-            // Opaque: overlapping joins do not show.
+        auto drawStraight = [&] {
+            mesh.clear();
             mesh.addStroke(points, widths, toSdl(line.color));
             mesh.draw(renderer);
+        };
+        if (alpha == 255) {
+            drawStraight();  // opaque: overlapping joins do not show
             return;
         }
+        mesh.clear();
         // Translucent: the stroke is drawn opaque into the layer, then laid on at its alpha, so the joins
         // where segments overlap are no darker than the rest.
         mesh.addStroke(points, widths, opaque);
@@ -701,9 +710,7 @@ struct DrawListRenderer::State {
         const SDL_Rect whole{0, 0, viewport.w, viewport.h};
         if (!SDL_IntersectRect(&area, &whole, &area)) return;
         if (!prepareLayer(area.w, area.h)) {
-            mesh.clear();
-            mesh.addStroke(points, widths, toSdl(line.color));
-            mesh.draw(renderer);
+            drawStraight();
             return;
         }
         // The stroke's box is drawn at the layer's corner.
@@ -975,11 +982,10 @@ struct DrawListRenderer::State {
         }
     }
 
-    // The first frame of a scene lets go of what the scenes before showed before it makes anything of its
-    // own, so two scenes' textures are never held at once.
-    void releaseGoneScene(const DrawList& list) {
+    // The first frame of a scene lets go of what the scenes before showed before it draws anything: it keeps
+    // only the texts it has laid out and the rasters it has asked for (those made ahead included).
+    void releaseGoneScene() {
         texts.dropUnused(frame, 0);
-        prepareSprites(list);
         sprites.sceneEntered();
         sprites.dropUnused(0);
         lineGroups.clear();
@@ -1026,10 +1032,6 @@ struct DrawListRenderer::State {
         // The frame's number marks what it uses; a frame that is not drawn does not count.
         ++frame;
         invalidateArrivals(sprites.collect(frame));
-        if (list.scene != lastScene) {
-            releaseGoneScene(list);
-            lastScene = list.scene;
-        }
         map = Mapping{list.uiScale, list.screenSize.x * 0.5f, list.screenSize.y * 0.5f};
         RedrawPlan::Steps steps = plan.next(
             list, view.w, view.h, [&](const DrawCommand& c) { return bounds(c, list); }, mustDraw,
@@ -1039,6 +1041,10 @@ struct DrawListRenderer::State {
             return false;
         }
         prepareSprites(list);
+        if (list.scene != lastScene) {
+            releaseGoneScene();
+            lastScene = list.scene;
+        }
 
         const SDL_Rect all{0, 0, view.w, view.h};
         if (steps.whole) {

@@ -210,13 +210,7 @@ void SpriteRasters::work() {
         const auto& [file, width, height] = job.key;
         done.raster = rasterise(file, width, height, done.error);
         SDL_Surface* made = done.raster.surface.get();
-        if (made) {
-            done.opaqueBands = opaqueBands(made);
-            // Wholly opaque: the band across the middle row reaches every edge.
-            done.opaque = !done.opaqueBands.empty() && done.opaqueBands.front().x == 0 &&
-                          done.opaqueBands.front().y == 0 && done.opaqueBands.front().w == made->w &&
-                          done.opaqueBands.front().h == made->h;
-        }
+        if (made) done.opaqueBands = opaqueBands(made);
         if (made && job.keepPixels) done.pixels = turningPixels(made, done.radius);
         done.key = std::move(job.key);
         done.heldPixels = pixels;
@@ -270,7 +264,7 @@ void SpriteRasters::adopt(Finished finished) {
     }
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
     auto& list = rasters_[file];
-    list.push_back(Raster{std::move(texture), width, height, finished.opaque, std::move(finished.opaqueBands), frame_,
+    list.push_back(Raster{std::move(texture), width, height, std::move(finished.opaqueBands), frame_,
                           std::move(finished.pixels), finished.radius, ahead});
 }
 

@@ -41,7 +41,6 @@ public:
         TexturePtr texture;
         int width = 0;
         int height = 0;
-        bool opaque = false;  // every pixel fully opaque: drawn without blending when nothing fades it
         // Rectangles of fully opaque pixels, in raster pixels: the widest band through the middle row and
         // the tallest through the middle column (a rounded panel's body less its corners); empty when its
         // middle shows through.
@@ -51,6 +50,13 @@ public:
         SurfacePtr pixels;
         float radius = 0.0f;
         bool ahead = false;  // made for the scene coming in, kept until its first frame
+
+        // Every pixel fully opaque (the band across the middle row reaches every edge): drawn without blending
+        // when nothing fades it.
+        bool opaque() const {
+            return !opaqueBands.empty() && opaqueBands.front().x == 0 && opaqueBands.front().y == 0 &&
+                   opaqueBands.front().w == width && opaqueBands.front().h == height;
+        }
     };
 
     static constexpr int kMaxSide = 4096;
@@ -111,7 +117,6 @@ private:
     struct Finished {
         Key key;
         Pixels raster;  // no surface: the file did not load
-        bool opaque = false;
         std::vector<SDL_Rect> opaqueBands;
         SurfacePtr pixels;   // when asked to keep them
         float radius = 0.0f;
