@@ -19,6 +19,7 @@
 #include "practice/CKanjiKakijunChecker.h"
 #include "support/Polyline.h"
 #include "support/PractisedChild.h"
+#include "support/ScopedSetting.h"
 
 #include <benchmark/benchmark.h>
 
@@ -69,6 +70,7 @@ private:
 // The app's resources in a headless engine with the SDL backend installed on the offscreen driver.
 struct Screen {
     engine::Harness harness{KANJI_RESOURCE_DIR};
+    testing_support::ScopedSetting noAdverts{"AdvertNoFill", "1"};  // no full-screen advert between screens
     std::unique_ptr<engine::sdl::Backend> backend;
     std::shared_ptr<TimedRenderer> timed;
     engine::FrameInput input;
@@ -84,7 +86,7 @@ struct Screen {
         engine::Engine& engine = harness.engine();
         backend->install(engine);
         // A child who has written every kanji and cleared every test (where a benchmark has not set its own
-        // progress), so every menu button leads on; no full-screen advert stands between two screens.
+        // progress), so every menu button leads on.
         testing_support::SeedPractisedChild(harness.prefs());
         timed = std::make_shared<TimedRenderer>(static_cast<engine::sdl::DrawListRenderer&>(backend->renderer()));
         engine.setRenderer(timed);

@@ -8,10 +8,10 @@
 #include "engine/Harness.h"
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
-#include "engine/Settings.h"
 #include "engine/sdl/Backend.h"
 #include "engine/sdl/DrawListRenderer.h"
 #include "support/PractisedChild.h"
+#include "support/ScopedSetting.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +41,6 @@ protected:
         testing_support::SeedPractisedChild(harness.prefs());
     }
     void TearDown() override {
-        engine::Settings::instance().set("AdvertNoFill", "0");
         backend.reset();
         engine::Log::setEchoToStderr(true);
     }
@@ -83,6 +82,7 @@ protected:
     void tap(const std::string& name) { ASSERT_TRUE(harness.tap(name)) << name; }
 
     engine::Harness harness{KANJI_RESOURCE_DIR};
+    testing_support::ScopedSetting noAdverts{"AdvertNoFill", "1"};  // no full-screen advert between screens
     std::unique_ptr<engine::sdl::Backend> backend;
     int frames = 0;
     int compared = 0;

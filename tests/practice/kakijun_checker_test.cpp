@@ -233,7 +233,8 @@ enum TraceKind : std::uint8_t {
     Correct, Writing, Backwards, Lifted, Previous, Next, Piece, Tap, Held, ShortPiece, KindCount
 };
 // A piece under half of a stroke so short that the profile's own correct strokes can cover as little of it:
-// reported, but outside the bar, as no rule can tell it from a correct stroke.
+// reported, but outside the bar, as no rule can tell it from a correct stroke. The kinds, their names and the
+// wrong ones are those of tools/kakijun/handwriting.py (KIND_NAMES, WRONG_KINDS): a change to one is made to both.
 constexpr bool countsAsWrong(std::uint8_t kind) { return kind >= Backwards && kind < ShortPiece; }
 const char* const kKindNames[KindCount] = {"correct", "writing", "backwards", "lifted before half",
                                            "previous stroke", "next stroke", "piece under half", "tap",
@@ -244,6 +245,7 @@ const char* const kProfileNames[ProfileCount] = {"careful", "freer hand"};
 
 // Bars over all kanji, in %: correct strokes accepted, writings gone through with no refusal, wrong strokes
 // refused. The freer hand's are floors at what the stroke sets reach, so that no change lowers them quietly.
+// The same bars are BARS of tools/kakijun/validate.py: a change to one is made to both.
 struct Bars {
     double correct, writing, wrong;
 };

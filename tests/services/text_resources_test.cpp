@@ -1,19 +1,18 @@
 // The nine interface text resources: each must parse, hold only well-formed entries, and carry every identifier
 // that the screens ask for, in the same groups as the Japanese file (the reference).
 
+#include "services/CTextManager.h"
 #include "support/ContentText.h"
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
 #include <algorithm>
-#include <charconv>
 #include <map>
 #include <regex>
 #include <set>
 #include <sstream>
 #include <string>
-#include <system_error>
 #include <vector>
 
 namespace {
@@ -33,9 +32,7 @@ std::string pathOf(const std::string& name) { return std::string(KANJI_RESOURCE_
 
 bool isDecimalSize(const std::string& size) {
     int value = 0;
-    const char* end = size.data() + size.size();
-    const auto [ptr, ec] = std::from_chars(size.data(), end, value);
-    return !size.empty() && ec == std::errc() && ptr == end && value > 0;
+    return content_text::positiveNumber(size, value);
 }
 
 // Reads the resource the way the text service does: every "Scene" element anywhere is a group, every child node
@@ -128,7 +125,7 @@ TEST_P(TextResourceFile, WritesLineBreaksAsReferencesAndHoldsNoFallbackText) {
     ASSERT_EQ(resource.loadError, "");
     for (const auto& [group, entries] : resource.groups)
         for (const auto& [id, entry] : entries)
-            if (entry.text.find("Error:Check XML DATA") != std::string::npos)
+            if (entry.text.find(CTextManager::kFallbackText) != std::string::npos)
                 problems.push_back(group + "/" + id + ": the text service's fallback text");
     EXPECT_TRUE(problems.empty()) << joined(problems);
 }

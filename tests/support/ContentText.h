@@ -1,8 +1,10 @@
 #pragma once
 
+#include <charconv>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 // Plain text helpers for the content tests, which read the content files on their own, apart from the app's
@@ -16,6 +18,13 @@ inline std::string readAll(const std::string& path, bool& opened) {
     std::ostringstream ss;
     ss << in.rdbuf();
     return ss.str();
+}
+
+// A whole positive decimal number; false for anything else (empty, a sign, other characters, out of range).
+inline bool positiveNumber(const std::string& text, int& value) {
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    return !text.empty() && error == std::errc() && stop == end && value > 0;
 }
 
 // UTF-8 to code points; a malformed byte becomes U+FFFD.

@@ -6,10 +6,8 @@
 
 #include "support/ContentText.h"
 
-#include <charconv>
 #include <map>
 #include <string>
-#include <system_error>
 #include <utility>
 
 namespace kanji_dictionary {
@@ -28,13 +26,6 @@ struct Dictionary {
     // damaged file fails the test that reads it with a message.
     std::string problems;
 };
-
-// A whole positive decimal number; false for anything else (empty, a sign, other characters, out of range).
-inline bool ParseNumber(const std::string& text, int& value) {
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    return !text.empty() && error == std::errc() && stop == end && value > 0;
-}
 
 inline Dictionary Read() {
     const std::string path = std::string(KANJI_SOURCES_DIR) + "/kanjidic2-202.tsv";
@@ -56,8 +47,8 @@ inline Dictionary Read() {
         }
         int id = 0;
         Entry entry{fields[1], 0, 0, fields[4], fields[5]};
-        if (!ParseNumber(fields[0], id) || !ParseNumber(fields[2], entry.strokes) ||
-            !ParseNumber(fields[3], entry.radical)) {
+        if (!content_text::positiveNumber(fields[0], id) || !content_text::positiveNumber(fields[2], entry.strokes) ||
+            !content_text::positiveNumber(fields[3], entry.radical)) {
             dictionary.problems += where + "identifier, stroke count or radical number is not a number\n";
             continue;
         }

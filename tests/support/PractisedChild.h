@@ -2,10 +2,10 @@
 
 // The stored progress of a child who has written every kanji three times and cleared every test, so that every
 // menu button leads on, with no review request, no first-challenge message and no full-screen advert between
-// two screens. The whole-app tour tests and the scene benchmarks start from it.
+// two screens (the caller holds a ScopedSetting of "AdvertNoFill" to "1" for that). The whole-app tour tests and
+// the scene benchmarks start from it.
 
 #include "engine/PreferenceStore.h"
-#include "engine/Settings.h"
 #include "menu/CMainMenuManager.h"
 
 #include <string>
@@ -13,7 +13,6 @@
 namespace testing_support {
 
 // Writes that progress into the store; a kanji whose practice count is already stored keeps its own.
-// Sets AdvertNoFill; the caller sets it back to "0" when it is done.
 inline void SeedPractisedChild(engine::PreferenceStore& prefs) {
     for (int id = 4001; id <= 4202; ++id) {
         const std::string key = "KanjiId_" + std::to_string(id);
@@ -24,7 +23,6 @@ inline void SeedPractisedChild(engine::PreferenceStore& prefs) {
     for (const char* key : CMainMenuManager::kBestScoreKeys) prefs.setInt(key, 100);
     prefs.setInt("ReviewOnegai", 1);
     prefs.setInt("ChallengeModeOkMessageShow", 1);
-    engine::Settings::instance().set("AdvertNoFill", "1");
 }
 
 } // namespace testing_support

@@ -8,7 +8,8 @@ For every kanji identifier 4001..4202 (tools/sources/kanjidic2-202.tsv) this wri
 All geometry is in "WritePracticePanel" local units: the 109-unit KanjiVG box is a 560 x 560
 square centred on the panel origin, y up. The images cover exactly that square.
 
-Usage: convert.py [--sets] [--images] [--only ID[,ID...]] [--jobs N]   (default: both, all)
+Usage: convert.py [--sets] [--images] [--only ID[,ID...]] [--jobs N] [--out DIR] [--wrong-weight W]
+       (default: both, all)
 """
 
 import argparse
@@ -475,10 +476,13 @@ def build_stroke(ident, s, lines):
         stroke = checker.Stroke(area_polygon(caps), g["circles"], lines[s])
         stroke.anchor = g["anchor"]
         # the written polygon may stray a little from the spine's buffer: check it, not the buffer
-        if not design.taps or not checker.held_touch_points(stroke) or margin > 100:
+        held = checker.held_touch_points(stroke) if design.taps else []
+        if not held or margin > 100:
             break
         margin *= 2
     problems = []
+    if held:
+        problems.append("a touch held still passes every checkpoint at %d points of the written polygon" % len(held))
     if sc == -math.inf:
         problems.append("no geometry keeps a touch held still from passing every checkpoint")
     else:
@@ -588,8 +592,15 @@ def convert_images(item):
     return ident
 
 
-def main():
+def configure(out_sets, wrong_weight):
+    """Sets where the sets go and what a wrong stroke costs, in this process (and in each worker: a worker
+    started afresh, as under the spawn start method, would otherwise see the defaults)."""
     global OUT_SETS, WRONG_WEIGHT
+    OUT_SETS = out_sets
+    WRONG_WEIGHT = wrong_weight
+
+
+def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[1])
     ap.add_argument("--sets", action="store_true")
     ap.add_argument("--images", action="store_true")
@@ -599,8 +610,8 @@ def main():
     ap.add_argument("--wrong-weight", type=float, default=None,
                     help="what an accepted wrong stroke costs in refused correct ones (strict is high)")
     a = ap.parse_args()
-    OUT_SETS = a.out or OUT_SETS
-    WRONG_WEIGHT = a.wrong_weight or WRONG_WEIGHT
+    settings = (a.out or OUT_SETS, a.wrong_weight if a.wrong_weight is not None else WRONG_WEIGHT)
+    configure(*settings)
     if not a.sets and not a.images:
         a.sets = a.images = True
     items = kvg.load_kanji_list()
@@ -610,7 +621,7 @@ def main():
     os.makedirs(OUT_SETS, exist_ok=True)
     os.makedirs(OUT_IMAGES, exist_ok=True)
     rc = 0
-    with multiprocessing.Pool(a.jobs) as pool:
+    with multiprocessing.Pool(a.jobs, initializer=configure, initargs=settings) as pool:
         if a.sets:
             total = points = 0
             for ident, n, npoints, problems, note in pool.imap(convert_set, items):

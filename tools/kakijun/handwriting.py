@@ -79,6 +79,7 @@ FREE_END_UNITS = (40.0, 220.0)      # the end share applies to the length within
 FREE_BOW = ((0.0, 0.0), (0.5, 6.0), (0.9, 21.0), (0.98, 42.0), (1.0, 55.0))
 FREE_WOBBLE = ((0.0, 0.0), (0.5, 3.0), (0.9, 8.0), (1.0, 12.0))
 FREE_LIMITS = {"start": 60.0, "end": 75.0, "ratio": (0.7, 1.4), "direction": 20.0, "lateral": 65.0}
+MAX_FREER_TRIES = 1000            # draws of one freer-hand trace before its line is refused
 
 SPEED_MIN = 1.0
 SPEED_MAX = 60.0
@@ -98,7 +99,8 @@ CORRECT_PER_STROKE = 60   # per profile
 WRITINGS_PER_KANJI = 25   # whole kanji: careful within half of every limit, freer hand as it comes
 WRONG_PER_KIND = 6        # per stroke, kind of wrong stroke and profile
 
-# kinds of traces (also in the file for the C++ test)
+# kinds of traces (also in the file for the C++ test, whose TraceKind, kKindNames and countsAsWrong
+# follow these: a change to one is made to both)
 CORRECT, WRITING, BACKWARDS, LIFTED, PREVIOUS, NEXT, PART, TAP, HOLD, SHORT_PART = range(10)
 KIND_NAMES = ("correct", "writing", "backwards", "lifted before half", "previous stroke", "next stroke",
               "piece under half", "tap", "touch held still", "piece of a short stroke")
@@ -135,7 +137,7 @@ def _careful(rng, L, share, dot):
     return d
 
 
-def _freer(rng, L, dot, share):
+def _freer(rng, L, share, dot):
     a = rng.uniform(0.0, 2 * math.pi)
     shift = _spread(rng, FREE_SHIFT)
     end_len = min(FREE_END_UNITS[1], max(FREE_END_UNITS[0], L))
@@ -192,10 +194,13 @@ def trace(line, rng, profile=TODAY, share=1.0, upto=None, part=None, reverse=Fal
     pl = list(reversed(line)) if reverse else list(line)
     if part is not None:
         upto = part[1]
-    while True:
+    # A freer hand's trace past its limits is drawn again (one to three tries for a real stroke); a line no
+    # trace keeps within them (damaged points) is refused by name instead of being drawn for ever.
+    for _ in range(MAX_FREER_TRIES):
         frames = _trace(pl, rng, profile, share, upto, part[0] if part else 0.0)
         if profile != FREER or upto is not None or len(pl) < 2 or within_freer_limits(pl, frames, share):
             return frames
+    raise ValueError("no freer-hand trace within its limits after %d tries along %r" % (MAX_FREER_TRIES, line))
 
 
 def _trace(line, rng, profile, share, upto, begin):
@@ -204,7 +209,7 @@ def _trace(line, rng, profile, share, upto, begin):
     if L <= 0:
         return [dense[0]]
     dot = min(1.0, L / DOT_LENGTH)
-    d = _careful(rng, L, share, dot) if profile == TODAY else _freer(rng, L, dot, share)
+    d = _careful(rng, L, share, dot) if profile == TODAY else _freer(rng, L, share, dot)
     chord = (dense[-1][0] - dense[0][0], dense[-1][1] - dense[0][1])
     if math.hypot(*chord) < 0.3 * L:
         chord = geom.end_direction(dense, STEP, at_start=True)

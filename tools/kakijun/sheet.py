@@ -101,9 +101,11 @@ def main():
         with open(src, "w", encoding="utf-8") as f:
             f.write(svg)
         subprocess.run(["rsvg-convert", "-z", str(a.scale), "-o", a.out, src], check=True)
-    if shutil.which("pngquant"):
-        subprocess.run(["pngquant", "--force", "--skip-if-larger", "--quality", "70-95", "--output", a.out, a.out],
-                       check=False)
+    if not shutil.which("pngquant"):
+        print("NOTE pngquant is missing: the sheet stays a full-colour PNG, about three times larger")
+    elif subprocess.run(["pngquant", "--force", "--skip-if-larger", "--quality", "70-95", "--output", a.out, a.out],
+                        check=False).returncode != 0:
+        print("NOTE pngquant left the sheet as it was (it would not be smaller, or not within the quality asked)")
     print(a.out)
 
 

@@ -31,7 +31,8 @@ import strokeset  # noqa: E402
 TODAY, FREER = handwriting.TODAY, handwriting.FREER
 # Bars per profile: correct traces accepted, whole kanji written through with no refusal, wrong
 # strokes refused (%, over all kanji). The freer hand's bars are floors at what the sets reach, so
-# that a later change cannot lower them quietly.
+# that a later change cannot lower them quietly. The C++ stroke-set test holds the same bars (kBars in
+# tests/practice/kakijun_checker_test.cpp): a change to one is made to both.
 BARS = {TODAY: {"correct": 99.5, "writing": 98.0, "wrong": 99.0},
         FREER: {"correct": 97.4, "writing": 78.5, "wrong": 99.1}}
 STROKE_BAR = 99.0    # a stroke below this share of correct or wrong traces is named
